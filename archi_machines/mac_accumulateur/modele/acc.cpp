@@ -1,0 +1,299 @@
+// acc.cpp — line records, programs, the instruction set, operand decoding, label
+// resolution and the machine file.
+#include "acc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "formspp.h"
+
+const int internal_code[nombre_instructions] = {
+    0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 13, 13,
+    14, 14, 15, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+const int internal_inherent[nombre_instructions] = {
+    0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,
+    0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+const int internal_immediat[nombre_instructions] = {
+    0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1,
+    0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+char fichier[taille_image];
+
+static const char* const message_ligne = "ERREUR ligne ";
+static const char* const message_etiquette = "etiquette ";
+static const char* const message_deja_definie = " deja definie!";
+static const char* const message_introuvable = " introuvable!";
+static const char* const message_directive_inconnue = "WARNING: directive inconnue a la ligne ";
+
+// Addressing modes, in the low two bits of an instruction's first byte.
+enum { mode_inherent = 0, mode_immediat = 1, mode_direct = 2, mode_indirect = 3 };
+// Start of the instructions in the image, behind the length and the load address.
+const int taille_entete = 4;
+
+int taille_instruction(int inst)
+{
+    if (internal_inherent[inst])
+        return 1;
+    return internal_immediat[inst] ? 2 : 3;
+}
+
+void erreur_fatale(const String& message)
+{
+    std::cerr << message << std::endl;
+    fl_show_Smessages(message);
+    std::exit(1);
+}
+
+// ---- Line record ----------------------------------------------------------------------
+
+acc_tpe_ligne::acc_tpe_ligne(int num_ligne, int tpe_ordre_param, int inst_param, const String& adresse_param)
+    : internal_num_ligne(num_ligne), internal_tpe_ordre(tpe_ordre_param), internal_inst(inst_param),
+      internal_adresse(adresse_param)
+{
+}
+
+void acc_tpe_ligne::adresse(int v)
+{
+    internal_adresse = unslong2S(static_cast<uint32_t>(v));
+}
+
+int acc_tpe_ligne::adresse_est_etiquette() const
+{
+    return !internal_adresse.empty() && internal_adresse.back() == ':';
+}
+
+int acc_tpe_ligne::adresse_binaire(int* pindirecte) const
+{
+    *pindirecte = 0;
+    String texte = internal_adresse;
+    if (texte.size() >= 2 && texte[0] == 'X' && texte[1] == '+') {
+        *pindirecte = 1;
+        texte = my_after(texte, 2);
+    }
+    if (texte.empty())
+        return 0;
+    if (texte[0] == '$')
+        return static_cast<int>(Stouhex(my_after(texte, 1)));
+    if (texte[0] == '%')
+        return static_cast<int>(Stoubin(my_after(texte, 1)));
+    return Stol(texte);
+}
+
+bool operator==(const acc_tpe_ligne& a, const acc_tpe_ligne& b)
+{
+    return a.internal_num_ligne == b.internal_num_ligne && a.internal_tpe_ordre == b.internal_tpe_ordre
+        && a.internal_inst == b.internal_inst && a.internal_adresse == b.internal_adresse;
+}
+
+bool operator!=(const acc_tpe_ligne& a, const acc_tpe_ligne& b)
+{
+    return !(a == b);
+}
+
+std::ostream& operator<<(std::ostream& os, const acc_tpe_ligne& r)
+{
+    return os << "ligne " << r.num_ligne() << " TPE ORDRE:" << r.tpe_ordre() << " INST:" << r.inst()
+              << " ADRESSE:" << r.adresse() << " ";
+}
+
+// ---- Program --------------------------------------------------------------------------
+
+acc_tpen_fichier::acc_tpen_fichier(list_acc_tpe_ligne& sequence_param) : pc(0), internal_sequence(sequence_param)
+{
+}
+
+acc_tpen_fichier::acc_tpen_fichier(const acc_tpen_fichier& autre) : pc(0), internal_sequence(autre.internal_sequence)
+{
+}
+
+acc_tpen_fichier& acc_tpen_fichier::operator=(const acc_tpen_fichier& autre)
+{
+    pc = autre.pc;
+    internal_sequence = autre.internal_sequence;
+    return *this;
+}
+
+bool operator==(const acc_tpen_fichier& a, const acc_tpen_fichier& b)
+{
+    return a.internal_sequence == b.internal_sequence;
+}
+
+bool operator!=(const acc_tpen_fichier& a, const acc_tpen_fichier& b)
+{
+    return !(a == b);
+}
+
+std::ostream& operator<<(std::ostream& os, const acc_tpen_fichier& p)
+{
+    os << "compteur programme: " << p.pc << '\n' << '(';
+    const char* separateur = "";
+    for (const acc_tpe_ligne& ligne : p.sequence()) {
+        os << separateur << ligne;
+        os.flush();
+        separateur = ", ";
+    }
+    os << ')';
+    os.flush();
+    return os << '\n';
+}
+
+// The program counter after one line: instructions take their size, ORG sets the counter.
+static int compte_ligne(const acc_tpe_ligne& ligne, int pc)
+{
+    int indirecte;
+    switch (ligne.tpe_ordre()) {
+    case ordre_instruction:
+        return pc + taille_instruction(ligne.inst());
+    case ordre_directive:
+        if (ligne.inst() == directive_org)
+            return ligne.adresse_binaire(&indirecte);
+        std::cerr << message_directive_inconnue << ligne.num_ligne();
+        return pc;
+    default:
+        return pc;
+    }
+}
+
+// Messages name the source line, one before the record's count.
+static String ligne_source(const acc_tpe_ligne& ligne)
+{
+    return unslong2S(static_cast<uint32_t>(ligne.num_ligne() - 1));
+}
+
+void acc_tpen_fichier::replace()
+{
+    list_String liste_etiquette;
+    list_int liste_etiquette_valeur;
+
+    pc = 0;
+    for (const acc_tpe_ligne& ligne : internal_sequence) {
+        if (ligne.tpe_ordre() == ordre_etiquette) {
+            const String nom = ligne.adresse();
+            if (item_in(liste_etiquette, nom))
+                erreur_fatale(message_ligne + ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
+                              + message_deja_definie);
+            liste_etiquette.push_back(nom);
+            liste_etiquette_valeur.push_back(pc);
+        }
+        pc = compte_ligne(ligne, pc);
+    }
+
+    pc = 0;
+    for (acc_tpe_ligne& ligne : internal_sequence) {
+        const int pc_origine = pc;
+        pc = compte_ligne(ligne, pc);
+        if (ligne.tpe_ordre() != ordre_instruction || !ligne.adresse_est_etiquette())
+            continue;
+        const int nouv_adresse = correspondance_etiquette(ligne.adresse(), liste_etiquette, liste_etiquette_valeur);
+        if (nouv_adresse == -1)
+            erreur_fatale(message_ligne + ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse()
+                          + "\"" + message_introuvable);
+        if (ligne.inst() >= premiere_instruction_relative)
+            ligne.adresse(static_cast<int>(static_cast<uint32_t>(nouv_adresse) - static_cast<uint32_t>(pc_origine)));
+        else
+            ligne.adresse(nouv_adresse);
+    }
+}
+
+int correspondance_etiquette(const String& adr_chaine, list_String lc, list_int lv)
+{
+    int resultat = -1;
+    auto valeur = lv.begin();
+    for (auto nom = lc.begin(); nom != lc.end() && valeur != lv.end(); ++nom, ++valeur)
+        if (*nom == adr_chaine)
+            resultat = *valeur;
+    return resultat;
+}
+
+// ---- Machine file ---------------------------------------------------------------------
+
+int acc_tpen_fichier::taille_machine() const
+{
+    int taille = taille_entete;
+    for (const acc_tpe_ligne& ligne : internal_sequence)
+        if (ligne.tpe_ordre() == ordre_instruction)
+            taille += taille_instruction(ligne.inst());
+    return taille;
+}
+
+// Appends a byte to the image unless it would pass the largest machine file.
+static void ajoute_octet(int& position, uint32_t octet)
+{
+    if (position < taille_max_fichier_machine)
+        fichier[position++] = static_cast<char>(octet & 0xFF);
+}
+
+void acc_tpen_fichier::put_machine(std::ostream& f)
+{
+    pc = 0;
+    bool premiere_instruction = true;
+    int position = taille_entete;
+    // A program without instructions loads at the counter of its end.
+    bool adresse_chargement_ecrite = false;
+    for (const acc_tpe_ligne& ligne : internal_sequence) {
+        int indirecte = 0;
+        switch (ligne.tpe_ordre()) {
+        case ordre_instruction: {
+            if (premiere_instruction) {
+                premiere_instruction = false;
+                fichier[2] = static_cast<char>((static_cast<uint32_t>(pc) >> 8) & 0xFF);
+                fichier[3] = static_cast<char>(static_cast<uint32_t>(pc) & 0xFF);
+                adresse_chargement_ecrite = true;
+            }
+            const int inst = ligne.inst();
+            int mode = mode_inherent;
+            uint32_t valeur = 0;
+            if (!internal_inherent[inst]) {
+                valeur = static_cast<uint32_t>(ligne.adresse_binaire(&indirecte));
+                mode = internal_immediat[inst] ? mode_immediat : indirecte ? mode_indirect : mode_direct;
+            }
+            ajoute_octet(position, static_cast<uint32_t>(internal_code[inst] * 4 + mode));
+            if (mode == mode_immediat) {
+                ajoute_octet(position, valeur);
+            } else if (mode != mode_inherent) {
+                ajoute_octet(position, valeur >> 8);
+                ajoute_octet(position, valeur);
+            }
+            break;
+        }
+        case ordre_directive:
+            if (ligne.inst() == directive_org)
+                pc = ligne.adresse_binaire(&indirecte);
+            else
+                std::cerr << message_directive_inconnue << ligne.num_ligne();
+            break;
+        default:
+            break;
+        }
+    }
+    if (!adresse_chargement_ecrite) {
+        fichier[2] = static_cast<char>((static_cast<uint32_t>(pc) >> 8) & 0xFF);
+        fichier[3] = static_cast<char>(static_cast<uint32_t>(pc) & 0xFF);
+    }
+    fichier[0] = static_cast<char>((position >> 8) & 0xFF);
+    fichier[1] = static_cast<char>(position & 0xFF);
+    for (int i = 0; i < position; ++i)
+        f.put(fichier[i]);
+}
+
+unsigned acc_tpen_fichier::read_machine(std::istream& f, char* fichier)
+{
+    std::fill(fichier, fichier + taille_image, '\0');
+    unsigned char entete[taille_entete];
+    if (!f.read(reinterpret_cast<char*>(entete), taille_entete))
+        return 0;
+    const long n = entete[0] * 256L + entete[1];
+    const long adresse = entete[2] * 256L + entete[3];
+    unsigned stockes = 0;
+    for (long i = 0; i < n - taille_entete; ++i) {
+        const int c = f.get();
+        if (c == std::char_traits<char>::eof())
+            break;
+        if (adresse + i >= taille_image)
+            break;
+        fichier[adresse + i] = static_cast<char>(c);
+        ++stockes;
+    }
+    return stockes;
+}

@@ -1,0 +1,51 @@
+// parse_supl.cpp — the parser object, the token source, syntax errors and the analysis trace.
+#include "parse_supl.h"
+
+#include <iostream>
+
+class_acc_parser* pacc_parser = nullptr;
+
+static const char* const message_syntaxe = "ERREUR de syntaxe en ligne ";
+static const char* const message_decodage = "  tentative de decodage de la chaine debutant par \"";
+static const char* const message_etiquette = "  peut-etre est-ce une etiquette ne finissant pas par \":\" ?\n";
+static const char* const message_end = "La fin de programme \"END\" est peut-etre manquante ?\n";
+
+int class_acc_parser::parse(std::ostream& f)
+{
+    explain_param = 1;
+    parse_os = &f;
+    pacc_parser = this;
+    return accparse();
+}
+
+int class_acc_parser::numero_ligne()
+{
+    return lineno();
+}
+
+int acclex()
+{
+    return pacc_parser->plexer->yylex();
+}
+
+void accerror(const char*)
+{
+    String message_erreur = message_syntaxe + unslong2S(static_cast<uint32_t>(lineno())) + " :\n";
+    const String jeton(pacc_parser->plexer->YYText(), static_cast<std::size_t>(pacc_parser->plexer->YYLeng()));
+    if (!jeton.empty())
+        message_erreur += message_decodage + jeton + "\"\n" + message_etiquette;
+    else
+        message_erreur += message_end;
+    erreur_fatale(message_erreur);
+}
+
+void acc_debuger_law(int law, int sublaw, const char* explication, int explain, std::ostream& os)
+{
+    if (explain == 0)
+        return;
+    os << law;
+    if (sublaw != 1)
+        os << ',' << sublaw;
+    os << " --> " << explication << '\n';
+    os.flush();
+}

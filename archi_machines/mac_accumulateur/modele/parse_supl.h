@@ -1,0 +1,36 @@
+// parse_supl.h — the parser object, the token source, syntax errors and the analysis trace.
+#ifndef MODELE_PARSE_SUPL_H
+#define MODELE_PARSE_SUPL_H
+
+#include <ostream>
+
+#include "acc.h"
+#include "lex_acc.h"
+
+class class_acc_parser {
+public:
+    // Non-zero writes the trace; parse sets it to 1.
+    int explain_param = 0;
+    std::ostream* parse_os = nullptr;
+    accFlexLexer* plexer = nullptr;
+    // The program made at END; whoever takes it owns it.
+    acc_tpen_fichier* pmodule_parse = nullptr;
+
+    // Runs the grammar on plexer with the trace going to f; 0 when the source was
+    // accepted. A syntax error ends the process instead of returning.
+    int parse(std::ostream& f);
+    int numero_ligne();
+};
+
+// The parser whose parse is running.
+extern class_acc_parser* pacc_parser;
+
+int accparse();
+int acclex();
+// Reports the syntax error at the current token (msg is not used) and ends the process
+// with status 1.
+[[noreturn]] void accerror(const char* msg);
+// One trace line, "law --> explication" or "law,sublaw --> explication", flushed at once.
+void acc_debuger_law(int law, int sublaw, const char* explication, int explain, std::ostream& os);
+
+#endif

@@ -1,0 +1,140 @@
+// tarvik.cpp — the assembler's run: command line, file names, and source to machine file.
+#include "tarvik.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+#include "flux_texte.h"
+#include "formspp.h"
+#include "parse_supl.h"
+#include "win_tarvik_interface.h"
+
+const char* const tarvik_version = "0.2.3";
+
+static const char* const extension_source = ".acc";
+static const char* const extension_log = ".log";
+static const char* const extension_machine = ".bin";
+
+static const char* const message_aide_debut =
+    "\n"
+    "        TARVIK: assembleur de machine a accumulateur\n"
+    "        auteur Orbel , version ";
+static const char* const message_aide_fin =
+    "\n"
+    "\n"
+    "   syntax:\n"
+    "\n"
+    "         tarvik <filename> \n"
+    "\n"
+    "         OR tarvik -v\n"
+    "\n"
+    "         OR tarvik -h\n"
+    "\n"
+    "\n"
+    "   options:\n"
+    "\n"
+    "      -h : this help\n"
+    "\n"
+    "      -v : version \n"
+    "\n";
+static const char* const message_version = "TARVIK : assembleur de machine a accumulateur  ";
+static const char* const message_non_trouve = "FICHIER non trouve !";
+static const char* const message_chargement = "ERREUR de chargement du fichier : ";
+static const char* const message_generation = "generation de ";
+static const char* const message_pas_de_generation = "pas de generation ...";
+static const char* const message_trop_long = "ERREUR programme trop long : ";
+static const char* const message_trop_long_fin = " octets pour 65535 au plus";
+
+acc_tpen_fichier* parse(const String& fname)
+{
+    acc_tpen_fichier* resultat = nullptr;
+    const String nomf_log = fname + extension_log;
+    const String nomf_acc = fname + extension_source;
+    ifstream_texte f_acc(nomf_acc);
+    ofstream_texte f_log(nomf_log);
+    if (!f_acc.good()) {
+        std::cerr << message_non_trouve << std::endl;
+        fl_show_Smessages(message_non_trouve);
+    } else {
+        // The scanner and the parser object serve one run and are kept until it ends.
+        static class_acc_parser parser;
+        parser.plexer = new accFlexLexer(&f_acc, &f_log);
+        const int abandon_parse = parser.parse(f_log);
+        if (abandon_parse == 0) {
+            resultat = parser.pmodule_parse;
+        } else {
+            const String message = message_chargement + fname;
+            std::cerr << message << std::endl;
+            fl_show_Smessages(message);
+        }
+        f_acc.close();
+    }
+    f_log.close();
+    return resultat;
+}
+
+// Writes the machine file beside its final name, then renames it over that name: an
+// existing machine file is replaced whole or left as it was.
+static bool ecrire_fichier_machine(acc_tpen_fichier& programme, const String& nomf_bin)
+{
+    const String nom_provisoire = nomf_bin + "." + unslong2S(static_cast<uint32_t>(getpid())) + ".tmp";
+    const int descripteur = open(nom_provisoire.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (descripteur < 0)
+        return false;
+    close(descripteur);
+    std::fstream f_bin(nom_provisoire, std::ios::out | std::ios::trunc | std::ios::binary);
+    bool ecrit = f_bin.good();
+    if (ecrit) {
+        programme.put_machine(f_bin);
+        f_bin.close();
+        ecrit = !f_bin.fail();
+    }
+    if (ecrit && std::rename(nom_provisoire.c_str(), nomf_bin.c_str()) == 0)
+        return true;
+    std::remove(nom_provisoire.c_str());
+    return false;
+}
+
+int tarvik_main(int argc, char** argv)
+{
+    String nomf;
+    if (argc < 2) {
+        nomf = choisir_source_fenetre(argc, argv);
+    } else {
+        const String argument = argv[1];
+        if (argument == "-h") {
+            std::cout << message_aide_debut << tarvik_version << message_aide_fin;
+            return 0;
+        }
+        if (argument == "-v") {
+            std::cout << message_version << tarvik_version << std::endl;
+            return 0;
+        }
+        nomf = argument;
+    }
+
+    const int place_point = find(nomf, extension_source);
+    if (place_point >= 0)
+        nomf = my_before(nomf, place_point);
+    const String nomf_bin = nomf + extension_machine;
+
+    acc_tpen_fichier* pautom = parse(nomf);
+    if (pautom == nullptr)
+        return 0;
+    pautom->replace();
+
+    // The image must fit its 64 KiB buffer and 16-bit length: refused before any file is touched.
+    const int taille = pautom->taille_machine();
+    if (taille > taille_max_fichier_machine)
+        erreur_fatale(message_trop_long + unslong2S(static_cast<uint32_t>(taille)) + message_trop_long_fin);
+
+    const String message = ecrire_fichier_machine(*pautom, nomf_bin) ? message_generation + nomf_bin
+                                                                      : String(message_pas_de_generation);
+    std::cout << message << std::endl;
+    fl_show_Smessages(message);
+    delete pautom;
+    return 0;
+}

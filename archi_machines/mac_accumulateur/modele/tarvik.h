@@ -1,0 +1,17 @@
+// tarvik.h — the assembler's run: command line, file names, and source to machine file.
+#ifndef MODELE_TARVIK_H
+#define MODELE_TARVIK_H
+
+#include "acc.h"
+
+extern const char* const tarvik_version;
+
+// Parses base + ".acc", writing the analysis trace to base + ".log" (created even when the
+// source is missing). The new program, owned by the caller, or null when the source cannot
+// be opened. Source errors end the process.
+acc_tpen_fichier* parse(const String& fname);
+
+// The whole program behind main: options, launcher window, assembly run; the exit status.
+int tarvik_main(int argc, char** argv);
+
+#endif

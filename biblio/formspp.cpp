@@ -1,0 +1,33 @@
+// formspp.cpp — message boxes and display detection.
+#include "formspp.h"
+
+#include <cstdlib>
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+
+bool affichage_disponible()
+{
+    static const bool disponible = [] {
+        const char* nom = std::getenv("DISPLAY");
+        if (nom == nullptr || *nom == '\0')
+            return false;
+        // FLTK ends the process when it cannot open its display: try first, then hand it over.
+        Display* affichage = XOpenDisplay(nullptr);
+        if (affichage == nullptr)
+            return false;
+        fl_open_display(affichage);
+        return true;
+    }();
+    return disponible;
+}
+
+void fl_show_Smessages(const String& texte)
+{
+    if (!affichage_disponible())
+        return;
+    char* chaine = Stoa(texte);
+    fl_message("%s", chaine);
+    delete[] chaine;
+}
