@@ -1,0 +1,2 @@
+// Stringpp_nombres.cpp
+#include "Stringpp.h"

@@ -1,0 +1,2 @@
+// Stringpp_noms.cpp
+#include "Stringpp.h"

@@ -1,0 +1,2 @@
+// Stringpp_texte.cpp
+#include "Stringpp.h"
