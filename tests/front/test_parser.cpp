@@ -1,0 +1,115 @@
+// The grammar: line records built from a source, their line numbers, and the trace.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "parse_supl.h"
+
+namespace {
+
+struct analyse {
+    list_acc_tpe_ligne lignes;
+    String trace;
+};
+
+analyse analyser(const String& source)
+{
+    std::istringstream entree(source);
+    std::ostringstream trace;
+    accFlexLexer scanner(&entree, &trace);
+    class_acc_parser parser;
+    parser.plexer = &scanner;
+    EXPECT_EQ(0, parser.parse(trace));
+    std::unique_ptr<acc_tpen_fichier> programme(parser.pmodule_parse);
+    EXPECT_NE(nullptr, programme);
+    return {programme ? programme->sequence() : list_acc_tpe_ligne(), trace.str()};
+}
+
+typedef acc_tpe_ligne r;
+
+}  // namespace
+
+TEST(Grammaire, ConstruitUnEnregistrementParLigne)
+{
+    const struct { const char* source; list_acc_tpe_ligne attendu; } cas[] = {
+        {"END", {}},
+        {"NOP\nEND", {r(2, 0, 39, "")}},
+        {"\n\nLOAD 5,X\nEND", {r(2, 2, 2, ""), r(3, 2, 2, ""), r(4, 0, 0, "X+5")}},
+        {"\nloop:\nEND", {r(2, 2, 2, ""), r(3, 3, 3, "loop:")}},
+        {"ORG\nORG $10\nEND", {r(2, 1, 0, ""), r(3, 1, 0, "$10")}},
+        // Every mnemonic accepts every operand form here; the machine decides later.
+        {"NOP 5\nLOADI 5,X\nLOAD 5 , x\nLOAD $1F,X\nBEQ fin:\nEND",
+         {r(2, 0, 39, "5"), r(3, 0, 1, "X+5"), r(4, 0, 0, "X+5"), r(5, 0, 0, "X+$1F"), r(6, 0, 28, "fin:")}},
+        {"/* rien */\n   \nEND", {r(2, 2, 2, ""), r(3, 2, 2, "")}},
+        // A TAB ends a line without moving the line counter.
+        {"\tLOAD 5\nEND", {r(1, 2, 2, ""), r(2, 0, 0, "5")}},
+        {"LOAD\t\nEND", {r(1, 0, 0, ""), r(2, 2, 2, "")}},
+        {"load -12\nadd %0101\nEND   /* fin */  ", {r(2, 0, 0, "-12"), r(3, 0, 11, "%0101")}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(c.attendu, analyser(c.source).lignes) << "source: " << c.source;
+}
+
+TEST(Grammaire, NumerosDInstructionEtTrace)
+{
+    const struct { const char* mot; int numero; const char* trace; } cas[] = {
+        {"LOAD", 0, "4"}, {"LOADI", 1, "4,3"}, {"STORE", 2, "4,2"}, {"TAXL", 3, "4,4"},
+        {"TAXH", 4, "4,5"}, {"TXLA", 5, "4,6"}, {"TXHA", 6, "4,7"}, {"XAXL", 7, "4,8"},
+        {"XAXH", 8, "4,9"}, {"MUL", 9, "4,10"}, {"ADD", 11, "4,10"}, {"ADDI", 12, "4,13"},
+        {"SUB", 13, "4,11"}, {"SUBI", 14, "4,14"}, {"CMP", 15, "4,11"}, {"CMPI", 16, "4,11"},
+        {"NEG", 17, "4,12"}, {"AND", 18, "4,15"}, {"ANDI", 19, "4,22"}, {"OR", 20, "4,16"},
+        {"ORI", 21, "4,23"}, {"XOR", 22, "4,17"}, {"XORI", 23, "4,24"}, {"NOT", 24, "4,18"},
+        {"ASR", 25, "4,19"}, {"LSR", 26, "4,20"}, {"LSL", 27, "4,21"}, {"BEQ", 28, "4,25"},
+        {"BNE", 29, "4,26"}, {"BLT", 30, "4,27"}, {"BLE", 31, "4,28"}, {"BGE", 32, "4,29"},
+        {"BGT", 33, "4,30"}, {"BC", 34, "4,31"}, {"BNC", 35, "4,32"}, {"BV", 36, "4,33"},
+        {"BNV", 37, "4,34"}, {"B", 38, "4,35"}, {"NOP", 39, "4,36"},
+    };
+    for (const auto& c : cas) {
+        const analyse a = analyser(String(c.mot) + "\nEND");
+        EXPECT_EQ(list_acc_tpe_ligne{r(2, 0, c.numero, "")}, a.lignes) << c.mot;
+        const String attendu = "1 --> generation liste vide ligne\n" + String(c.trace) + " --> instruction " + c.mot
+            + "\n3 --> aucune adresse\n2 --> instruction\n1,2 --> ajoute ligne liste\n0 --> parsing termine\n";
+        EXPECT_EQ(attendu, a.trace) << c.mot;
+    }
+}
+
+TEST(Grammaire, TraceDesAutresFormesDeLigne)
+{
+    EXPECT_EQ("1 --> generation liste vide ligne\n"
+              "5 --> directive ORG\n3 --> aucune adresse\n2,2 --> directive\n1,2 --> ajoute ligne liste\n"
+              "4 --> instruction LOAD\n7 --> a:\n3,4 --> adressage direct\n2 --> instruction\n1,2 --> ajoute ligne liste\n"
+              "7 --> a:\n2,4 --> ETIQUETTE\n1,2 --> ajoute ligne liste\n"
+              "2,5 --> LIGNE VIDE\n1,2 --> ajoute ligne liste\n"
+              "0 --> parsing termine\n",
+              analyser("ORG\nLOAD a:\na:\n\nEND").trace);
+}
+
+TEST(Grammaire, LaTraceEstEcriteSeulementSiDemandee)
+{
+    std::ostringstream os;
+    acc_debuger_law(4, 10, "instruction ADD", 0, os);
+    EXPECT_EQ("", os.str());
+    acc_debuger_law(4, 10, "instruction ADD", 1, os);
+    acc_debuger_law(0, 1, "parsing termine", 1, os);
+    EXPECT_EQ("4,10 --> instruction ADD\n0 --> parsing termine\n", os.str());
+}
+
+TEST(Grammaire, ErreurDeSyntaxe)
+{
+    const struct { const char* source; const char* message; } cas[] = {
+        {"LOAD 5 6\nEND", "ERREUR de syntaxe en ligne 1 :\n  tentative de decodage de la chaine debutant par \"6\"\n"
+                          "  peut-etre est-ce une etiquette ne finissant pas par \":\" \\?\n"},
+        {"loop: LOAD 5\nEND", "en ligne 1 :\n  tentative de decodage de la chaine debutant par \"LOAD\"\n"},
+        {"NOP\nMULI 5\nEND", "en ligne 2 :\n  tentative de decodage de la chaine debutant par \"MULI\"\n"},
+        {"LOAD , X\nEND", "en ligne 1 :\n  tentative de decodage de la chaine debutant par \",\"\n"},
+        {"", "en ligne 1 :\nLa fin de programme \"END\" est peut-etre manquante \\?\n"},
+        {"NOP\n", "en ligne 2 :\nLa fin de programme \"END\" est peut-etre manquante \\?\n"},
+        {"LOAD 5\nEND\n", "en ligne 3 :\n  tentative de decodage de la chaine debutant par \"\n\"\n"},
+        {"LOAD\t5\nEND", "en ligne 1 :\n  tentative de decodage de la chaine debutant par \"5\"\n"},
+        {"END\tNOP", "en ligne 1 :\n  tentative de decodage de la chaine debutant par \"\t\"\n"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EXIT(analyser(c.source), testing::ExitedWithCode(1), c.message) << c.source;
+}
