@@ -1,0 +1,92 @@
+// execution.cpp — runs the real assembler in a folder of its own and reads back what it left.
+#include "execution.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Removes the folders made by dossier_temporaire when the test program ends.
+struct nettoyage_dossiers {
+    std::vector<String> dossiers;
+    ~nettoyage_dossiers()
+    {
+        std::error_code erreur;
+        for (const String& d : dossiers)
+            fs::remove_all(d, erreur);
+    }
+};
+nettoyage_dossiers nettoyage;
+
+}  // namespace
+
+String dossier_temporaire()
+{
+    String modele = (fs::temp_directory_path() / "tarvik_test_XXXXXX").string();
+    const char* dossier = mkdtemp(&modele[0]);
+    EXPECT_NE(nullptr, dossier);
+    nettoyage.dossiers.push_back(modele);
+    return modele;
+}
+
+String lire_fichier(const String& nom)
+{
+    std::ifstream f(nom, std::ios::binary);
+    std::ostringstream contenu;
+    contenu << f.rdbuf();
+    return contenu.str();
+}
+
+void ecrire_fichier(const String& nom, const String& contenu)
+{
+    std::ofstream f(nom, std::ios::binary | std::ios::trunc);
+    f << contenu;
+}
+
+bool fichier_existe(const String& nom)
+{
+    return fs::exists(nom);
+}
+
+resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier)
+{
+    const String sortie = dossier + "/../" + fs::path(dossier).filename().string() + ".sortie";
+    const String erreur = dossier + "/../" + fs::path(dossier).filename().string() + ".erreur";
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        std::vector<char*> argv;
+        String programme = TARVIK_PROGRAMME;
+        argv.push_back(&programme[0]);
+        std::vector<String> copies(arguments);
+        for (String& a : copies)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const int entree = open("/dev/null", O_RDONLY);
+        const int fd_sortie = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd_erreur = open(erreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (entree < 0 || fd_sortie < 0 || fd_erreur < 0 || chdir(dossier.c_str()) != 0)
+            _exit(127);
+        dup2(entree, 0);
+        dup2(fd_sortie, 1);
+        dup2(fd_erreur, 2);
+        unsetenv("DISPLAY");
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int etat = 0;
+    waitpid(enfant, &etat, 0);
+    resultat_execution r{WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat), lire_fichier(sortie),
+                         lire_fichier(erreur)};
+    std::remove(sortie.c_str());
+    std::remove(erreur.c_str());
+    return r;
+}

@@ -1,0 +1,26 @@
+// execution.h — runs the real assembler in a folder of its own and reads back what it left.
+#ifndef TESTS_EXECUTION_H
+#define TESTS_EXECUTION_H
+
+#include <vector>
+
+#include "Stringpp.h"
+
+struct resultat_execution {
+    int statut;
+    String sortie;
+    String erreur;
+};
+
+// Runs the assembler with these arguments in the folder, without a display and with no
+// standard input.
+resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier);
+
+// A new empty folder, removed at the end of the test program.
+String dossier_temporaire();
+
+String lire_fichier(const String& nom);
+void ecrire_fichier(const String& nom, const String& contenu);
+bool fichier_existe(const String& nom);
+
+#endif
