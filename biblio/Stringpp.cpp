@@ -22,10 +22,10 @@ String unslong2S(uint32_t valeur)
     return texte;
 }
 
-// A character taking part in arithmetic counts as a signed byte.
-static uint32_t code(char c)
+// The digit value of a character, modulo 2^32.
+static uint32_t chiffre(char c)
 {
-    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+    return static_cast<uint32_t>(stringpp_interne::code(c) - '0');
 }
 
 int32_t Stol(String texte)
@@ -33,9 +33,9 @@ int32_t Stol(String texte)
     if (texte.empty())
         return 0;
     const bool negatif = texte[0] == '-';
-    uint32_t valeur = negatif ? 0 : code(texte[0]) - '0';
+    uint32_t valeur = negatif ? 0 : chiffre(texte[0]);
     for (std::size_t i = 1; i < texte.size(); ++i)
-        valeur = valeur * 10 + (code(texte[i]) - '0');
+        valeur = valeur * 10 + chiffre(texte[i]);
     return static_cast<int32_t>(negatif ? 0u - valeur : valeur);
 }
 
@@ -58,7 +58,7 @@ uint32_t Stoubin(const String& texte)
 {
     uint32_t valeur = 0;
     for (char c : texte)
-        valeur = valeur * 2 + (code(c) - '0');
+        valeur = valeur * 2 + chiffre(c);
     return valeur;
 }
 
