@@ -196,7 +196,7 @@ void acc_tpen_fichier::replace()
     }
 }
 
-int correspondance_etiquette(const String& adr_chaine, list_String lc, list_int lv)
+int correspondance_etiquette(const String& adr_chaine, const list_String& lc, const list_int& lv)
 {
     int resultat = -1;
     auto valeur = lv.begin();

@@ -118,7 +118,8 @@ bool operator!=(const acc_tpen_fichier& a, const acc_tpen_fichier& b);
 std::ostream& operator<<(std::ostream& os, const acc_tpen_fichier& p);
 
 // The value of the label adr_chaine in the parallel lists, or -1 when it is not there.
-int correspondance_etiquette(const String& adr_chaine, list_String lc, list_int lv);
+// The lists are read in place: resolution looks up every label operand of the program.
+int correspondance_etiquette(const String& adr_chaine, const list_String& lc, const list_int& lv);
 
 // Writes the message and a line end to the standard error, shows it in a message box,
 // and ends the process with status 1 once the box is closed.
