@@ -1,4 +1,4 @@
-// Part 3.2: the instruction tables, sizes and first bytes of all 40 instruction numbers.
+// The instruction tables, sizes and first bytes of all 40 instruction numbers.
 #include <gtest/gtest.h>
 
 #include "outils_acc.h"
@@ -7,7 +7,7 @@ using namespace outils_acc;
 
 namespace {
 
-// The design's table, row by row: number, code, inherent, immediate, size, first byte(s).
+// The instruction set, row by row: number, code, inherent, immediate, size, first byte(s).
 struct ligne_table {
     int inst;
     const char* mnemonique;

@@ -1,4 +1,4 @@
-// Part 3.5: the machine file — put_machine bytes, the size limits, taille_machine, and
+// The machine file — put_machine bytes, the size limits, taille_machine, and
 // read_machine into its 65536-byte buffer.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 3.3: operand decoding — labels, numbers in every form, and the round trip of adresse(int).
+// Operand decoding — labels, numbers in every form, and the round trip of adresse(int).
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,4 +1,4 @@
-// Part 3.4: address resolution — label addresses, branch distances, ORG, and the two label
+// Address resolution — label addresses, branch distances, ORG, and the two label
 // errors, which end the process (death tests; DISPLAY is empty so no box is shown).
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Part 3.1: the line record and the program as values: equality, copies, text forms.
+// The line record and the program as values: equality, copies, text forms.
 #include <gtest/gtest.h>
 
 #include <sstream>
