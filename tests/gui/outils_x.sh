@@ -1,0 +1,203 @@
+# outils_x.sh — helpers for window tests: a private X server with a window manager, xdotool actions, screenshots and text read back by OCR.
+# Sourced by a test script, which sets NOM_CAS and CAPTURES, then calls preparer and demarrer_x.
+
+DELAI=${DELAI:-20}
+PROCESSUS_SUIVIS=()
+
+echec() {
+    echo "ECHEC ($NOM_CAS) : $*" >&2
+    [[ -n ${DERNIER_LU:-} ]] && echo "dernier texte lu : $DERNIER_LU" >&2
+    if [[ -n ${PROGRAMME:-} ]]; then
+        processus_fini "$PROGRAMME" && echo "le programme est termine" >&2
+        echo "erreurs du programme :" >&2
+        cat "$TRAVAIL/erreurs" >&2
+    fi
+    [[ -n ${DISPLAY:-} ]] && import -window root "$CAPTURES/$NOM_CAS-echec.png" 2>/dev/null
+    exit 1
+}
+
+outils_requis() {
+    local outil
+    for outil in "$@"; do
+        command -v "$outil" >/dev/null || echec "outil manquant : $outil"
+    done
+}
+
+# Polls every tenth of a second until the command succeeds, DELAI seconds at most.
+attendre() {
+    local description=$1
+    shift
+    local fin=$((SECONDS + DELAI))
+    until "$@" >/dev/null; do
+        ((SECONDS < fin)) || echec "delai depasse : $description"
+        sleep 0.1
+    done
+}
+
+suivre() { PROCESSUS_SUIVIS+=("$1"); }
+
+# Ends the processes this script started, newest first, each by its own id.
+arreter_tout() {
+    local i
+    for ((i = ${#PROCESSUS_SUIVIS[@]} - 1; i >= 0; i--)); do
+        kill "${PROCESSUS_SUIVIS[i]}" 2>/dev/null
+        wait "${PROCESSUS_SUIVIS[i]}" 2>/dev/null
+    done
+    [[ -n ${TRAVAIL:-} ]] && rm -rf "$TRAVAIL"
+}
+
+# A scratch folder (TRAVAIL, also HOME so that no tool writes into the real one).
+preparer() {
+    outils_requis Xvfb openbox xdotool xprop xwininfo import convert tesseract xclip
+    mkdir -p "$CAPTURES"
+    rm -f "$CAPTURES/$NOM_CAS"-*.png
+    # Digits only in the path, which the tests read back from the screen.
+    TRAVAIL=/tmp/tarvik$$
+    rm -rf "$TRAVAIL"
+    mkdir "$TRAVAIL" || echec "dossier de travail $TRAVAIL"
+    trap arreter_tout EXIT
+    export HOME=$TRAVAIL/home
+    mkdir -p "$HOME"
+}
+
+gestionnaire_pret() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Xvfb picks a free display number itself, so that tests can run side by side.
+demarrer_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/affichage" >"$TRAVAIL/xvfb.log" 2>&1 &
+    suivre $!
+    attendre "demarrage de Xvfb" test -s "$TRAVAIL/affichage"
+    export DISPLAY=:$(head -n 1 "$TRAVAIL/affichage")
+    openbox --sm-disable >"$TRAVAIL/openbox.log" 2>&1 &
+    suivre $!
+    attendre "demarrage du gestionnaire de fenetres" gestionnaire_pret
+}
+
+# lancer DOSSIER ARGUMENTS... : starts the program there; its streams go to $TRAVAIL/sortie and $TRAVAIL/erreurs.
+lancer() {
+    local dossier=$1
+    shift
+    (cd "$dossier" && exec "$TARVIK" "$@") >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" &
+    PROGRAMME=$!
+    suivre "$PROGRAMME"
+}
+
+processus_fini() { [[ ! -e /proc/$1 ]] || [[ $(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null) == Z ]]; }
+processus_vivant() { ! processus_fini "$1"; }
+
+# Waits for the program's end and sets STATUT to its exit status.
+attendre_fin() {
+    attendre "fin du programme" processus_fini "$PROGRAMME"
+    wait "$PROGRAMME"
+    STATUT=$?
+}
+
+fenetre_titree() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+fenetre_presente() { [[ -n $(fenetre_titree "$1") ]]; }
+visible() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+cachee() { ! visible "$1"; }
+
+# attendre_fenetre TITRE : sets FENETRE to the shown window of that title.
+attendre_fenetre() {
+    attendre "fenetre $1" fenetre_presente "$1"
+    FENETRE=$(fenetre_titree "$1")
+}
+
+# Message boxes have no title; tooltips and menus (override-redirect) are not boxes.
+boite_visible() {
+    local fenetre
+    for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
+        if [[ -z $(xdotool getwindowname "$fenetre") ]] &&
+            xwininfo -id "$fenetre" | grep -q 'Override Redirect State: no'; then
+            echo "$fenetre"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Sets BOITE to the message box on screen.
+attendre_boite() {
+    attendre "boite de message" boite_visible
+    BOITE=$(boite_visible)
+}
+
+# Closes a box with Return and waits until it is gone.
+fermer_boite() {
+    touche "$1" Return
+    attendre "fermeture de la boite" cachee "$1"
+}
+
+cliquer() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+touche() {
+    local fenetre=$1
+    shift
+    timeout "$DELAI" xdotool windowactivate --sync "$fenetre" >/dev/null || echec "activation de la fenetre $fenetre"
+    xdotool key --clearmodifiers "$@"
+}
+
+# Types a text key by key at the end of the focused field. A file chooser rewrites its
+# field as soon as a typed name leads to another folder and puts the cursor back where it
+# was: End after each key keeps typing at the end.
+taper() {
+    touche "$1" End
+    local i
+    for ((i = 0; i < ${#2}; i++)); do
+        xdotool type "${2:i:1}"
+        xdotool key End
+    done
+}
+
+# Replaces the focused field's text by a paste, which reaches the field as one edit.
+coller() {
+    printf '%s' "$2" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+    local presse_papiers=$!
+    suivre "$presse_papiers"
+    attendre "presse-papiers" sh -c "xclip -o -selection clipboard 2>/dev/null | grep -q ."
+    touche "$1" ctrl+a BackSpace ctrl+v
+    kill "$presse_papiers" 2>/dev/null
+}
+
+# capture ETAPE [FENETRE] : keeps a screenshot (the whole screen by default) as a test artifact.
+capture() {
+    import -window "${2:-root}" "$CAPTURES/$NOM_CAS-$1.png" || echec "capture $1"
+}
+
+# The window as an image, in $TRAVAIL/fenetre.png.
+image_fenetre() { import -window "$1" "$TRAVAIL/fenetre.png" || echec "image de la fenetre $1"; }
+
+# zone_texte FENETRE X Y L H : the text read in that rectangle; a 4-pixel inset leaves out borders and focus frames.
+zone_texte() {
+    image_fenetre "$1"
+    convert "$TRAVAIL/fenetre.png" -crop "$(($4 - 8))x$(($5 - 8))+$(($2 + 4))+$(($3 + 4))" +repage \
+        -resize 400% -colorspace Gray "$TRAVAIL/zone.png"
+    tesseract "$TRAVAIL/zone.png" stdout --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+# All the text read in a window, on one line.
+texte_fenetre() {
+    image_fenetre "$1"
+    convert "$TRAVAIL/fenetre.png" -resize 300% -colorspace Gray "$TRAVAIL/zone.png"
+    tesseract "$TRAVAIL/zone.png" stdout --psm 6 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+# zone_unie FENETRE X Y L H : true when nothing is drawn inside the rectangle (one colour).
+zone_unie() {
+    image_fenetre "$1"
+    local couleurs
+    couleurs=$(convert "$TRAVAIL/fenetre.png" -crop "$(($4 - 8))x$(($5 - 8))+$(($2 + 4))+$(($3 + 4))" +repage \
+        -format '%k' info:)
+    [[ $couleurs == 1 ]]
+}
+
+verifier_egal() {
+    [[ $2 == "$3" ]] || echec "$1 : attendu '$3', obtenu '$2'"
+}
+
+verifier_contient() {
+    [[ $2 == *"$3"* ]] || echec "$1 : '$3' absent de '$2'"
+}
+
+# The bytes of a file in hexadecimal, separated by blanks.
+octets() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
