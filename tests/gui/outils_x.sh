@@ -67,17 +67,19 @@ demarrer_x() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/affichage" >"$TRAVAIL/xvfb.log" 2>&1 &
     suivre $!
     attendre "demarrage de Xvfb" test -s "$TRAVAIL/affichage"
-    export DISPLAY=:$(head -n 1 "$TRAVAIL/affichage")
+    DISPLAY=:$(head -n 1 "$TRAVAIL/affichage")
+    export DISPLAY
     openbox --sm-disable >"$TRAVAIL/openbox.log" 2>&1 &
     suivre $!
     attendre "demarrage du gestionnaire de fenetres" gestionnaire_pret
 }
 
-# lancer DOSSIER ARGUMENTS... : starts the program there; its streams go to $TRAVAIL/sortie and $TRAVAIL/erreurs.
+# lancer DOSSIER PROGRAMME ARGUMENTS... : starts the program in that folder, its id in PROGRAMME;
+# its streams go to $TRAVAIL/sortie and $TRAVAIL/erreurs.
 lancer() {
     local dossier=$1
     shift
-    (cd "$dossier" && exec "$TARVIK" "$@") >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" &
+    (cd "$dossier" && exec "$@") >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" &
     PROGRAMME=$!
     suivre "$PROGRAMME"
 }
@@ -128,7 +130,12 @@ fermer_boite() {
     attendre "fermeture de la boite" cachee "$1"
 }
 
-cliquer() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# cliquer FENETRE "X Y L H" : a click in the middle of that rectangle of the window.
+cliquer() {
+    local x y l h
+    read -r x y l h <<<"$2"
+    xdotool mousemove --window "$1" $((x + l / 2)) $((y + h / 2)) click 1
+}
 
 touche() {
     local fenetre=$1
@@ -167,11 +174,17 @@ capture() {
 # The window as an image, in $TRAVAIL/fenetre.png.
 image_fenetre() { import -window "$1" "$TRAVAIL/fenetre.png" || echec "image de la fenetre $1"; }
 
-# zone_texte FENETRE X Y L H : the text read in that rectangle; a 4-pixel inset leaves out borders and focus frames.
+# The rectangle "X Y L H" of a window less a 4-pixel inset (borders and focus frames), as a crop geometry.
+interieur() {
+    local x y l h
+    read -r x y l h <<<"$1"
+    echo "$((l - 8))x$((h - 8))+$((x + 4))+$((y + 4))"
+}
+
+# zone_texte FENETRE "X Y L H" : the text read in that rectangle of the window.
 zone_texte() {
     image_fenetre "$1"
-    convert "$TRAVAIL/fenetre.png" -crop "$(($4 - 8))x$(($5 - 8))+$(($2 + 4))+$(($3 + 4))" +repage \
-        -resize 400% -colorspace Gray "$TRAVAIL/zone.png"
+    convert "$TRAVAIL/fenetre.png" -crop "$(interieur "$2")" +repage -resize 400% -colorspace Gray "$TRAVAIL/zone.png"
     tesseract "$TRAVAIL/zone.png" stdout --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
@@ -182,13 +195,10 @@ texte_fenetre() {
     tesseract "$TRAVAIL/zone.png" stdout --psm 6 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
-# zone_unie FENETRE X Y L H : true when nothing is drawn inside the rectangle (one colour).
+# zone_unie FENETRE "X Y L H" : true when nothing is drawn inside the rectangle (one colour).
 zone_unie() {
     image_fenetre "$1"
-    local couleurs
-    couleurs=$(convert "$TRAVAIL/fenetre.png" -crop "$(($4 - 8))x$(($5 - 8))+$(($2 + 4))+$(($3 + 4))" +repage \
-        -format '%k' info:)
-    [[ $couleurs == 1 ]]
+    [[ $(convert "$TRAVAIL/fenetre.png" -crop "$(interieur "$2")" +repage -format '%k' info:) == 1 ]]
 }
 
 verifier_egal() {

@@ -17,14 +17,13 @@ readonly ZONE_QUITTER="315 100 130 35"
 readonly SOURCE_PROG=$'LOAD 5\nNOP\nEND'
 readonly OCTETS_PROG="00 08 00 00 02 00 05 7c"
 
-centre() { set -- $1; echo "$(($1 + $3 / 2)) $(($2 + $4 / 2))"; }
-appuyer() { cliquer "$FENETRE" $(centre "$1"); }
+appuyer() { cliquer "$FENETRE" "$1"; }
 
 # Starts the launcher in a folder of its own and waits for its window.
 ouvrir_lanceur() {
     LANCEMENT=$TRAVAIL/lancement
     mkdir -p "$LANCEMENT"
-    lancer "$LANCEMENT"
+    lancer "$LANCEMENT" "$TARVIK"
     attendre_fenetre "$TITRE"
 }
 
@@ -48,7 +47,7 @@ ecrire_source() {
 
 # Both keep what they read for the failure message.
 champ_montre() {
-    DERNIER_LU=$(zone_texte "$FENETRE" $ZONE_FICHIER | tr -d ' ')
+    DERNIER_LU=$(zone_texte "$FENETRE" "$ZONE_FICHIER" | tr -d ' ')
     [[ $DERNIER_LU == *"$1" ]]
 }
 boite_montre() {
@@ -69,7 +68,7 @@ boite_attendue() {
     fermer_boite "$BOITE"
 }
 
-fichiers_de() { (cd "$1" && ls -A | tr '\n' ' ' | sed 's/ $//'); }
+fichiers_de() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ' | sed 's/ $//'; }
 
 verifier_fin() {
     attendre_fin
@@ -84,11 +83,11 @@ cas_titre_taille_libelles() {
     geometrie=$(xwininfo -id "$FENETRE")
     verifier_contient "largeur" "$geometrie" "Width: 490"
     verifier_contient "hauteur" "$geometrie" "Height: 150"
-    verifier_egal "bouton de chargement" "$(zone_texte "$FENETRE" $ZONE_CHARGER)" "Chargement"
-    verifier_egal "bouton d'assemblage" "$(zone_texte "$FENETRE" $ZONE_GO)" "Assemble & Quitter"
-    verifier_egal "bouton de sortie" "$(zone_texte "$FENETRE" $ZONE_QUITTER)" "Quitter"
-    verifier_egal "version" "$(zone_texte "$FENETRE" $ZONE_VERSION)" "tarvik version : 0.2.3"
-    zone_unie "$FENETRE" $ZONE_FICHIER || echec "le champ du fichier n'est pas vide"
+    verifier_egal "bouton de chargement" "$(zone_texte "$FENETRE" "$ZONE_CHARGER")" "Chargement"
+    verifier_egal "bouton d'assemblage" "$(zone_texte "$FENETRE" "$ZONE_GO")" "Assemble & Quitter"
+    verifier_egal "bouton de sortie" "$(zone_texte "$FENETRE" "$ZONE_QUITTER")" "Quitter"
+    verifier_egal "version" "$(zone_texte "$FENETRE" "$ZONE_VERSION")" "tarvik version : 0.2.3"
+    zone_unie "$FENETRE" "$ZONE_FICHIER" || echec "le champ du fichier n'est pas vide"
     appuyer "$ZONE_QUITTER"
     verifier_fin 0
 }
@@ -168,11 +167,11 @@ cas_choix_annule() {
 # The close button at the right end of the window manager's title bar.
 cas_fermeture_gestionnaire() {
     ouvrir_lanceur
-    local infos x y gauche droite haut bas
+    local infos x y droite haut
     infos=$(xwininfo -id "$FENETRE")
     x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$infos")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$infos")
-    read -r gauche droite haut bas < <(xprop -id "$FENETRE" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r _ droite haut _ < <(xprop -id "$FENETRE" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     ((haut > 0)) || echec "fenetre sans barre de titre"
     capture avant_fermeture
     xdotool mousemove $((x + 490 + droite - 12)) $((y - haut / 2)) click 1
@@ -183,7 +182,7 @@ cas_fermeture_gestionnaire() {
 
 cas_ligne_de_commande_avec_affichage() {
     ecrire_source "$TRAVAIL/prog.acc"
-    lancer "$TRAVAIL" prog.acc
+    lancer "$TRAVAIL" "$TARVIK" prog.acc
     attendre_boite
     attendre "texte dans la boite" boite_montre "generation de prog.bin"
     capture resultat
@@ -196,21 +195,17 @@ cas_ligne_de_commande_avec_affichage() {
 
 # Without a display there is no server to start: one line on the error stream and a failure status.
 cas_sans_affichage() {
-    local affichage
-    for affichage in "(sans)" "" ":99999"; do
-        local dossier=$TRAVAIL/dossier$((++n))
+    local reglage rang=0
+    for reglage in "-u DISPLAY" "DISPLAY=" "DISPLAY=:99999"; do
+        local dossier=$TRAVAIL/dossier$((++rang)) statut=0
         mkdir -p "$dossier"
-        local statut=0
-        if [[ $affichage == "(sans)" ]]; then
-            (cd "$dossier" && unset DISPLAY && exec timeout 10 "$TARVIK") >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" || statut=$?
-        else
-            (cd "$dossier" && DISPLAY=$affichage exec timeout 10 "$TARVIK") >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" || statut=$?
-        fi
-        verifier_egal "statut sans affichage '$affichage'" "$statut" 1
-        verifier_egal "lignes d'erreur sans affichage '$affichage'" "$(wc -l <"$TRAVAIL/erreurs")" 1
-        verifier_contient "message sans affichage '$affichage'" "$(cat "$TRAVAIL/erreurs")" "aucun affichage"
-        verifier_egal "sortie sans affichage '$affichage'" "$(cat "$TRAVAIL/sortie")" ""
-        verifier_egal "fichiers sans affichage '$affichage'" "$(fichiers_de "$dossier")" ""
+        # shellcheck disable=SC2086 # the setting is one or two words for env
+        (cd "$dossier" && exec env $reglage timeout 10 "$TARVIK") >"$TRAVAIL/sortie" 2>"$TRAVAIL/erreurs" || statut=$?
+        verifier_egal "statut ($reglage)" "$statut" 1
+        verifier_egal "lignes d'erreur ($reglage)" "$(wc -l <"$TRAVAIL/erreurs")" 1
+        verifier_contient "message ($reglage)" "$(cat "$TRAVAIL/erreurs")" "aucun affichage"
+        verifier_egal "sortie ($reglage)" "$(cat "$TRAVAIL/sortie")" ""
+        verifier_egal "fichiers ($reglage)" "$(fichiers_de "$dossier")" ""
     done
 }
 
@@ -232,7 +227,6 @@ cas_repos_processeur() {
 }
 
 preparer
-n=0
 if [[ $NOM_CAS != sans_affichage ]]; then
     demarrer_x
 fi
