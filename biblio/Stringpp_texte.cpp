@@ -192,30 +192,28 @@ int char_occurences(const String& texte, char c)
 
 // ---- Records and tokens -------------------------------------------------------------------
 
-String next_record(const String& texte, char separateur, String& reste)
+// The text before position i, and in suite the text after it (suite may be the text
+// itself); the whole text and an empty suite when there is no such position.
+static String coupe_en_deux(const String& texte, std::size_t i, String& suite)
 {
-    const std::size_t i = texte.find(separateur);
     if (i == String::npos) {
         String tout = texte;
-        reste.clear();
+        suite.clear();
         return tout;
     }
     String avant = texte.substr(0, i);
-    reste = texte.substr(i + 1);
+    suite = texte.substr(i + 1);
     return avant;
+}
+
+String next_record(const String& texte, char separateur, String& reste)
+{
+    return coupe_en_deux(texte, texte.find(separateur), reste);
 }
 
 String last_record(const String& texte, char separateur, String& dernier)
 {
-    const std::size_t i = texte.rfind(separateur);
-    if (i == String::npos) {
-        String tout = texte;
-        dernier.clear();
-        return tout;
-    }
-    String avant = texte.substr(0, i);
-    dernier = texte.substr(i + 1);
-    return avant;
+    return coupe_en_deux(texte, texte.rfind(separateur), dernier);
 }
 
 bool est_lc(char c)
