@@ -105,11 +105,11 @@ attendre_fenetre() {
     FENETRE=$(fenetre_titree "$1")
 }
 
-# Message boxes have no title; tooltips and menus (override-redirect) are not boxes.
+# Message boxes bear the program's name; tooltips and menus (override-redirect) are not boxes.
 boite_visible() {
     local fenetre
     for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
-        if [[ -z $(xdotool getwindowname "$fenetre") ]] &&
+        if [[ $(xdotool getwindowname "$fenetre") == tarvik ]] &&
             xwininfo -id "$fenetre" | grep -q 'Override Redirect State: no'; then
             echo "$fenetre"
             return 0
@@ -124,10 +124,19 @@ attendre_boite() {
     BOITE=$(boite_visible)
 }
 
-# Closes a box with Return and waits until it is gone.
+# boite_fermee BOITE [TEXTE] : the box is hidden, or FLTK has already reused its window for
+# a message that no longer shows TEXTE (a hide and a show between two looks go unseen).
+boite_fermee() {
+    cachee "$1" && return 0
+    [[ -n ${2:-} ]] || return 1
+    import -window "$1" "$TRAVAIL/boite.png" 2>/dev/null || return 1
+    [[ $(lire_image "$TRAVAIL/boite.png") != *"$2"* ]]
+}
+
+# fermer_boite BOITE [TEXTE] : closes the box showing TEXTE with Return and waits until it is gone.
 fermer_boite() {
     touche "$1" Return
-    attendre "fermeture de la boite" cachee "$1"
+    attendre "fermeture de la boite" boite_fermee "$@"
 }
 
 # cliquer FENETRE "X Y L H" : a click in the middle of that rectangle of the window.
@@ -188,11 +197,16 @@ zone_texte() {
     tesseract "$TRAVAIL/zone.png" stdout --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
+# All the text read in an image, on one line.
+lire_image() {
+    convert "$1" -resize 300% -colorspace Gray "$TRAVAIL/zone.png"
+    tesseract "$TRAVAIL/zone.png" stdout --psm 6 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
 # All the text read in a window, on one line.
 texte_fenetre() {
     image_fenetre "$1"
-    convert "$TRAVAIL/fenetre.png" -resize 300% -colorspace Gray "$TRAVAIL/zone.png"
-    tesseract "$TRAVAIL/zone.png" stdout --psm 6 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+    lire_image "$TRAVAIL/fenetre.png"
 }
 
 # zone_unie FENETRE "X Y L H" : true when nothing is drawn inside the rectangle (one colour).

@@ -65,7 +65,7 @@ boite_attendue() {
     attendre_boite
     attendre "texte de la boite : $*" boite_montre "$@"
     capture "$etape"
-    fermer_boite "$BOITE"
+    fermer_boite "$BOITE" "$1"
 }
 
 fichiers_de() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ' | sed 's/ $//'; }

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include <FL/fl_ask.H>
+
 #include "flux_texte.h"
 #include "formspp.h"
 #include "parse_supl.h"
@@ -47,6 +49,7 @@ static const char* const message_generation = "generation de ";
 static const char* const message_pas_de_generation = "pas de generation ...";
 static const char* const message_trop_long = "ERREUR programme trop long : ";
 static const char* const message_trop_long_fin = " octets pour 65535 au plus";
+static const char* const titre_messages = "tarvik";
 
 acc_tpen_fichier* parse(const String& fname)
 {
@@ -100,6 +103,7 @@ static bool ecrire_fichier_machine(acc_tpen_fichier& programme, const String& no
 
 int tarvik_main(int argc, char** argv)
 {
+    fl_message_title_default(titre_messages);
     String nomf;
     if (argc < 2) {
         nomf = choisir_source_fenetre(argc, argv);
