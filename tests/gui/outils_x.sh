@@ -12,7 +12,17 @@ echec() {
         echo "erreurs du programme :" >&2
         cat "$TRAVAIL/erreurs" >&2
     fi
-    [[ -n ${DISPLAY:-} ]] && import -window root "$CAPTURES/$NOM_CAS-echec.png" 2>/dev/null
+    if [[ -n ${DISPLAY:-} ]]; then
+        import -window root "$CAPTURES/$NOM_CAS-echec.png" 2>/dev/null
+        echo "fenetres :" >&2
+        local fenetre
+        for fenetre in $(xdotool search --name '' 2>/dev/null); do
+            echo "  $fenetre '$(xdotool getwindowname "$fenetre" 2>/dev/null)' $(xwininfo -id "$fenetre" 2>/dev/null | grep -o 'Map State: [A-Za-z]*')" >&2
+        done
+        [[ -n ${PROGRAMME:-} ]] && echo "programme : $(tr '\0' ' ' <"/proc/$PROGRAMME/cmdline" 2>/dev/null) $(grep State "/proc/$PROGRAMME/status" 2>/dev/null) wchan=$(cat "/proc/$PROGRAMME/wchan" 2>/dev/null)" >&2
+        echo "gestionnaire de fenetres :" >&2
+        cat "$TRAVAIL/openbox.log" >&2
+    fi
     exit 1
 }
 
@@ -48,7 +58,7 @@ arreter_tout() {
 
 # A scratch folder (TRAVAIL, also HOME so that no tool writes into the real one).
 preparer() {
-    outils_requis Xvfb openbox xdotool xprop xwininfo import convert tesseract xclip
+    outils_requis Xvfb openbox xdotool xprop xwininfo xmessage import convert tesseract xclip
     mkdir -p "$CAPTURES"
     rm -f "$CAPTURES/$NOM_CAS"-*.png
     # Digits only in the path, which the tests read back from the screen.
@@ -62,6 +72,24 @@ preparer() {
 
 gestionnaire_pret() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# The window manager announces itself before it maps the windows asked of it, and a window
+# asked for in between may stay unmapped: a probe window is shown (again if need be) until
+# one is mapped.
+gestionnaire_mappe() {
+    xmessage -name sonde_gestionnaire sonde >/dev/null 2>&1 &
+    local sonde=$! i resultat=1
+    for ((i = 0; i < 20; i++)); do
+        if [[ -n $(xdotool search --onlyvisible --classname '^sonde_gestionnaire$' 2>/dev/null) ]]; then
+            resultat=0
+            break
+        fi
+        sleep 0.1
+    done
+    kill "$sonde" 2>/dev/null
+    wait "$sonde" 2>/dev/null
+    return "$resultat"
+}
+
 # Xvfb picks a free display number itself, so that tests can run side by side.
 demarrer_x() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/affichage" >"$TRAVAIL/xvfb.log" 2>&1 &
@@ -72,6 +100,7 @@ demarrer_x() {
     openbox --sm-disable >"$TRAVAIL/openbox.log" 2>&1 &
     suivre $!
     attendre "demarrage du gestionnaire de fenetres" gestionnaire_pret
+    attendre "premiere fenetre mappee par le gestionnaire" gestionnaire_mappe
 }
 
 # lancer DOSSIER PROGRAMME ARGUMENTS... : starts the program in that folder, its id in PROGRAMME;
