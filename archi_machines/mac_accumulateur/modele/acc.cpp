@@ -224,55 +224,48 @@ static void ajoute_octet(int& position, uint32_t octet)
         fichier[position++] = static_cast<char>(octet & 0xFF);
 }
 
+// Stores a 16-bit value, high byte first, at that position of the image.
+static void ecrit_mot(int position, uint32_t valeur)
+{
+    fichier[position] = static_cast<char>((valeur >> 8) & 0xFF);
+    fichier[position + 1] = static_cast<char>(valeur & 0xFF);
+}
+
 void acc_tpen_fichier::put_machine(std::ostream& f)
 {
     pc = 0;
     bool premiere_instruction = true;
     int position = taille_entete;
-    // A program without instructions loads at the counter of its end.
-    bool adresse_chargement_ecrite = false;
     for (const acc_tpe_ligne& ligne : internal_sequence) {
-        int indirecte = 0;
-        switch (ligne.tpe_ordre()) {
-        case ordre_instruction: {
-            if (premiere_instruction) {
-                premiere_instruction = false;
-                fichier[2] = static_cast<char>((static_cast<uint32_t>(pc) >> 8) & 0xFF);
-                fichier[3] = static_cast<char>(static_cast<uint32_t>(pc) & 0xFF);
-                adresse_chargement_ecrite = true;
-            }
-            const int inst = ligne.inst();
-            int mode = mode_inherent;
-            uint32_t valeur = 0;
-            if (!internal_inherent[inst]) {
-                valeur = static_cast<uint32_t>(ligne.adresse_binaire(&indirecte));
-                mode = internal_immediat[inst] ? mode_immediat : indirecte ? mode_indirect : mode_direct;
-            }
-            ajoute_octet(position, static_cast<uint32_t>(internal_code[inst] * 4 + mode));
-            if (mode == mode_immediat) {
-                ajoute_octet(position, valeur);
-            } else if (mode != mode_inherent) {
-                ajoute_octet(position, valeur >> 8);
-                ajoute_octet(position, valeur);
-            }
-            break;
+        // Instructions do not move the counter here: only ORG does, until the first instruction.
+        if (ligne.tpe_ordre() != ordre_instruction) {
+            pc = compte_ligne(ligne, pc);
+            continue;
         }
-        case ordre_directive:
-            if (ligne.inst() == directive_org)
-                pc = ligne.adresse_binaire(&indirecte);
-            else
-                std::cerr << message_directive_inconnue << ligne.num_ligne();
-            break;
-        default:
-            break;
+        if (premiere_instruction) {
+            premiere_instruction = false;
+            ecrit_mot(2, static_cast<uint32_t>(pc));
+        }
+        const int inst = ligne.inst();
+        int mode = mode_inherent;
+        uint32_t valeur = 0;
+        if (!internal_inherent[inst]) {
+            int indirecte = 0;
+            valeur = static_cast<uint32_t>(ligne.adresse_binaire(&indirecte));
+            mode = internal_immediat[inst] ? mode_immediat : indirecte ? mode_indirect : mode_direct;
+        }
+        ajoute_octet(position, static_cast<uint32_t>(internal_code[inst] * 4 + mode));
+        if (mode == mode_immediat) {
+            ajoute_octet(position, valeur);
+        } else if (mode != mode_inherent) {
+            ajoute_octet(position, valeur >> 8);
+            ajoute_octet(position, valeur);
         }
     }
-    if (!adresse_chargement_ecrite) {
-        fichier[2] = static_cast<char>((static_cast<uint32_t>(pc) >> 8) & 0xFF);
-        fichier[3] = static_cast<char>(static_cast<uint32_t>(pc) & 0xFF);
-    }
-    fichier[0] = static_cast<char>((position >> 8) & 0xFF);
-    fichier[1] = static_cast<char>(position & 0xFF);
+    // A program without instructions loads at the counter of its end.
+    if (premiere_instruction)
+        ecrit_mot(2, static_cast<uint32_t>(pc));
+    ecrit_mot(0, static_cast<uint32_t>(position));
     for (int i = 0; i < position; ++i)
         f.put(fichier[i]);
 }
