@@ -2,6 +2,7 @@
 // read_machine into its 65536-byte buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,18 @@ TEST(taille_machine, SommeDesTaillesPlusEntete)
     EXPECT_EQ(65542, loads(21846).taille_machine());
 }
 
+namespace {
+
+// The header of a 65535-byte file loading at 0.
+const std::vector<int> entete_max{0xFF, 0xFF, 0x00, 0x00};
+
+std::vector<int> debut(const std::vector<int>& octets, std::size_t n)
+{
+    return std::vector<int>(octets.begin(), octets.begin() + static_cast<long>(std::min(n, octets.size())));
+}
+
+}  // namespace
+
 TEST(put_machine, ExactementLaTailleMaximale)
 {
     // 21843 LOADs and one LOADI: 4 + 65529 + 2 = 65535 bytes.
@@ -153,10 +166,7 @@ TEST(put_machine, ExactementLaTailleMaximale)
     ASSERT_EQ(65535, p.taille_machine());
     const std::vector<int> tout = octets(p);
     ASSERT_EQ(65535u, tout.size());
-    EXPECT_EQ(0xFF, tout[0]);
-    EXPECT_EQ(0xFF, tout[1]);
-    EXPECT_EQ(0x00, tout[2]);
-    EXPECT_EQ(0x00, tout[3]);
+    EXPECT_EQ(entete_max, debut(tout, 4));
     EXPECT_EQ(0x02, tout[65530]);
     EXPECT_EQ(0x01, tout[65531]);
     EXPECT_EQ(0x02, tout[65532]);
@@ -172,10 +182,7 @@ TEST(put_machine, ProgrammeTropLongArreteALaLimite)
     acc_tpen_fichier p = loads(21846);
     const std::vector<int> tout = octets(p);
     ASSERT_EQ(65535u, tout.size());
-    EXPECT_EQ(0xFF, tout[0]);
-    EXPECT_EQ(0xFF, tout[1]);
-    EXPECT_EQ(0x00, tout[2]);
-    EXPECT_EQ(0x00, tout[3]);
+    EXPECT_EQ(entete_max, debut(tout, 4));
     for (std::size_t i = 4; i < tout.size(); ++i) {
         const int attendu = (i - 4) % 3 == 0 ? 0x02 : (i - 4) % 3 == 1 ? 0x01 : 0x02;
         ASSERT_EQ(attendu, tout[i]) << i;
