@@ -59,13 +59,19 @@ bool fichier_existe(const String& nom)
 
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier)
 {
+    return executer_programme(TARVIK_PROGRAMME, arguments, dossier, {});
+}
+
+resultat_execution executer_programme(const String& programme, const std::vector<String>& arguments,
+                                      const String& dossier, const std::vector<String>& environnement)
+{
     const String sortie = dossier + "/../" + fs::path(dossier).filename().string() + ".sortie";
     const String erreur = dossier + "/../" + fs::path(dossier).filename().string() + ".erreur";
     const pid_t enfant = fork();
     if (enfant == 0) {
         std::vector<char*> argv;
-        String programme = TARVIK_PROGRAMME;
-        argv.push_back(&programme[0]);
+        String chemin = programme;
+        argv.push_back(&chemin[0]);
         std::vector<String> copies(arguments);
         for (String& a : copies)
             argv.push_back(&a[0]);
@@ -79,6 +85,9 @@ resultat_execution executer_tarvik(const std::vector<String>& arguments, const S
         dup2(fd_sortie, 1);
         dup2(fd_erreur, 2);
         unsetenv("DISPLAY");
+        std::vector<String> reglages(environnement);
+        for (String& reglage : reglages)
+            putenv(&reglage[0]);
         execv(argv[0], argv.data());
         _exit(127);
     }

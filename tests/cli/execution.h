@@ -16,6 +16,11 @@ struct resultat_execution {
 // standard input.
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier);
 
+// The same with another copy of the program, and these "NAME=value" settings added to its
+// environment (DISPLAY among them, to give it one).
+resultat_execution executer_programme(const String& programme, const std::vector<String>& arguments,
+                                      const String& dossier, const std::vector<String>& environnement);
+
 // A new empty folder, removed at the end of the test program.
 String dossier_temporaire();
 

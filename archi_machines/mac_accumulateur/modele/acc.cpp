@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "formspp.h"
+#include "messages.h"
 
 const int internal_code[nombre_instructions] = {
     0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 13, 13,
@@ -40,8 +40,7 @@ int taille_instruction(int inst)
 
 void erreur_fatale(const String& message)
 {
-    std::cerr << message << std::endl;
-    fl_show_Smessages(message);
+    signaler(std::cerr, message);
     std::exit(1);
 }
 

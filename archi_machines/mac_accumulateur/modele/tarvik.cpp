@@ -2,19 +2,18 @@
 #include "tarvik.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <unistd.h>
 
-#include <FL/fl_ask.H>
-
+#include "chargement_fenetres.h"
 #include "flux_texte.h"
-#include "formspp.h"
+#include "messages.h"
 #include "parse_supl.h"
-#include "win_tarvik_interface.h"
 
-const char* const tarvik_version = "0.2.3";
+const char* const tarvik_version = TARVIK_VERSION;
 
 static const char* const extension_source = ".acc";
 static const char* const extension_log = ".log";
@@ -49,7 +48,15 @@ static const char* const message_generation = "generation de ";
 static const char* const message_pas_de_generation = "pas de generation ...";
 static const char* const message_trop_long = "ERREUR programme trop long : ";
 static const char* const message_trop_long_fin = " octets pour 65535 au plus";
-static const char* const titre_messages = "tarvik";
+static const char* const message_sans_affichage =
+    "tarvik : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
+    "donner le fichier source en argument : tarvik <fichier>";
+
+String nom_de_base(const String& nomf)
+{
+    const int place_point = find(nomf, extension_source);
+    return place_point >= 0 ? my_before(nomf, place_point) : nomf;
+}
 
 acc_tpen_fichier* parse(const String& fname)
 {
@@ -59,8 +66,7 @@ acc_tpen_fichier* parse(const String& fname)
     ifstream_texte f_acc(nomf_acc);
     ofstream_texte f_log(nomf_log);
     if (!f_acc.good()) {
-        std::cerr << message_non_trouve << std::endl;
-        fl_show_Smessages(message_non_trouve);
+        signaler(std::cerr, message_non_trouve);
     } else {
         // The scanner and the parser object serve one run and are kept until it ends.
         static class_acc_parser parser;
@@ -69,9 +75,7 @@ acc_tpen_fichier* parse(const String& fname)
         if (abandon_parse == 0) {
             resultat = parser.pmodule_parse;
         } else {
-            const String message = message_chargement + fname;
-            std::cerr << message << std::endl;
-            fl_show_Smessages(message);
+            signaler(std::cerr, message_chargement + fname);
         }
         f_acc.close();
     }
@@ -103,10 +107,20 @@ static bool ecrire_fichier_machine(acc_tpen_fichier& programme, const String& no
 
 int tarvik_main(int argc, char** argv)
 {
-    fl_message_title_default(titre_messages);
+    // Boxes are shown only with a display, through the windowed module.
+    installer_afficheur(boite_message);
     String nomf;
     if (argc < 2) {
-        nomf = choisir_source_fenetre(argc, argv);
+        const tarvik_fenetres_entrees* entrees = fenetres();
+        if (entrees == nullptr || !entrees->affichage()) {
+            // A module that cannot be loaded has said so already.
+            if (entrees != nullptr || !affichage_nomme())
+                std::cerr << message_sans_affichage << std::endl;
+            return 1;
+        }
+        char* choisi = entrees->choisir_source(argc, argv);
+        nomf = choisi != nullptr ? choisi : "";
+        std::free(choisi);
     } else {
         const String argument = argv[1];
         if (argument == "-h") {
@@ -120,9 +134,7 @@ int tarvik_main(int argc, char** argv)
         nomf = argument;
     }
 
-    const int place_point = find(nomf, extension_source);
-    if (place_point >= 0)
-        nomf = my_before(nomf, place_point);
+    nomf = nom_de_base(nomf);
     const String nomf_bin = nomf + extension_machine;
 
     acc_tpen_fichier* pautom = parse(nomf);
@@ -137,8 +149,7 @@ int tarvik_main(int argc, char** argv)
 
     const String message = ecrire_fichier_machine(*pautom, nomf_bin) ? message_generation + nomf_bin
                                                                       : String(message_pas_de_generation);
-    std::cout << message << std::endl;
-    fl_show_Smessages(message);
+    signaler(std::cout, message);
     delete pautom;
     return 0;
 }

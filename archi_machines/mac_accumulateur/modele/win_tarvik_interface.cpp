@@ -2,7 +2,6 @@
 #include "win_tarvik_interface.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -11,7 +10,6 @@
 #include <FL/forms.H>
 
 #include "formspp.h"
-#include "tarvik.h"
 
 static const char* const titre_fenetre = "win_tarvik";
 static const char* const libelle_charger = "Chargement";
@@ -27,9 +25,6 @@ static const char* const extension_source = ".acc";
 static const char* const message_erreur_chargement = "ERREUR DANS LE CHARGEMENT DU FICHIER :";
 static const char* const message_non_trouve = "FICHIER NON TROUVE!";
 static const char* const message_non_selectionne = "FICHIER NON SELECTIONNE!";
-static const char* const message_sans_affichage =
-    "tarvik : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
-    "donner le fichier source en argument : tarvik <fichier>";
 
 win_tarvik_interface::win_tarvik_interface()
 {
@@ -54,14 +49,12 @@ win_tarvik_interface::win_tarvik_interface()
 
 String choisir_source_fenetre(int argc, char** argv)
 {
-    // FLTK would end the process itself on a display it cannot open.
-    if (!affichage_disponible()) {
-        std::cerr << message_sans_affichage << std::endl;
+    // FLTK would end the process itself on a display it cannot open: the caller checks first.
+    if (!affichage_disponible())
         std::exit(1);
-    }
 
     // The window and its label text stay for the whole run.
-    static const String chaine_version = prefixe_version + String(tarvik_version);
+    static const String chaine_version = prefixe_version + String(TARVIK_VERSION);
     static win_tarvik_interface interface_tarvik;
     interface_tarvik.tarvik_version->label(chaine_version.c_str());
     String nomf;
@@ -82,13 +75,11 @@ String choisir_source_fenetre(int argc, char** argv)
         if (obj == interface_tarvik.bouton_charger) {
             const char* fname = fl_show_file_selector(titre_selection, "", motif_selection, "");
             if (fname != nullptr) {
+                // The run cuts the name to its base name.
                 nomf = fname;
                 interface_tarvik.aff_fichier->value(fname);
-                const int place_point = find(nomf, extension_source);
-                if (place_point < 0)
+                if (find(nomf, extension_source) < 0)
                     fl_show_message(message_erreur_chargement, fname, "");
-                else
-                    nomf = my_before(nomf, place_point);
             } else {
                 fl_show_message("", message_non_trouve, "");
             }

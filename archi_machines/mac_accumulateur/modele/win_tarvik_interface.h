@@ -22,9 +22,10 @@ public:
     Fl_Button* bouton_quitter;
 };
 
-// Runs the launcher window until the user assembles (the chosen base name, cut before
-// ".acc", or empty when no file was chosen) or quits, with "Quitter" or the window's close
-// control (the process ends with status 0). Without a display the process ends with status 1.
+// Runs the launcher window until the user assembles (the chosen file name, or empty when no
+// file was chosen) or quits, with "Quitter" or the window's close control (the process ends
+// with status 0). The caller makes sure a display is there; without one the process ends
+// with status 1.
 String choisir_source_fenetre(int argc, char** argv);
 
 #endif
