@@ -12,13 +12,6 @@
 
 namespace outils_acc {
 
-// Instruction numbers used by the tests.
-enum {
-    LOAD = 0, LOADI = 1, STORE = 2, TAXL = 3, TXLA = 5, MUL = 9, MULI = 10, ADD = 11, ADDI = 12,
-    SUB = 13, SUBI = 14, CMP = 15, CMPI = 16, NEG = 17, BEQ = 28, BNE = 29, BLT = 30, BGT = 33,
-    B = 38, NOP = 39
-};
-
 // An instruction line of source line `source` (the record counts one more).
 inline acc_tpe_ligne instr(int inst, const String& operande = "", int source = 1)
 {
@@ -30,11 +23,11 @@ inline acc_tpe_ligne org(const String& operande, int source = 1)
 }
 inline acc_tpe_ligne etiquette(const String& nom, int source = 1)
 {
-    return acc_tpe_ligne(source + 1, ordre_etiquette, 3, nom);
+    return acc_tpe_ligne(source + 1, ordre_etiquette, ordre_etiquette, nom);
 }
 inline acc_tpe_ligne vide(int source = 1)
 {
-    return acc_tpe_ligne(source + 1, ordre_ligne_vide, 2, "");
+    return acc_tpe_ligne(source + 1, ordre_ligne_vide, ordre_ligne_vide, "");
 }
 
 // A program from its lines, numbering the source lines 1, 2, 3 ... in order.

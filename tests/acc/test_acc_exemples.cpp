@@ -38,12 +38,8 @@ TEST_P(Exemple, AssembleEnSonFichierMachine)
         copie << source;
     }
     acc_tpen_fichier* programme = parse(base);
-    // The run keeps its scanner until the process ends; several runs in one test process
-    // release each one here, so that the leak checker stays quiet.
-    if (pacc_parser != nullptr) {
-        delete pacc_parser->plexer;
-        pacc_parser->plexer = nullptr;
-    }
+    // The run leaves no current parser behind it.
+    EXPECT_EQ(nullptr, pacc_parser);
     ASSERT_NE(nullptr, programme);
     programme->replace();
     std::ostringstream sortie(std::ios::out | std::ios::binary);

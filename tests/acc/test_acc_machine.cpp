@@ -29,23 +29,24 @@ std::string en_octets(std::initializer_list<int> valeurs)
 TEST(put_machine, ExemplesDeLaConception)
 {
     const struct { const char* quoi; acc_tpen_fichier p; std::vector<int> octets; } cas[] = {
-        {"LOAD 5 puis NOP", programme({instr(LOAD, "5"), instr(NOP)}),
+        {"LOAD 5 puis NOP", programme({instr(inst_load, "5"), instr(inst_nop)}),
          {0x00, 0x08, 0x00, 0x00, 0x02, 0x00, 0x05, 0x7C}},
-        {"NOP seul", programme({instr(NOP)}), {0x00, 0x05, 0x00, 0x00, 0x7C}},
-        {"ORG $100", programme({org("$100"), instr(LOAD, "$1234"), instr(NOP)}),
+        {"NOP seul", programme({instr(inst_nop)}), {0x00, 0x05, 0x00, 0x00, 0x7C}},
+        {"ORG $100", programme({org("$100"), instr(inst_load, "$1234"), instr(inst_nop)}),
          {0x00, 0x08, 0x01, 0x00, 0x02, 0x12, 0x34, 0x7C}},
-        {"ORG apres la premiere instruction", programme({instr(NOP), org("$200"), instr(LOADI, "7"), instr(NOP)}),
+        {"ORG apres la premiere instruction",
+         programme({instr(inst_nop), org("$200"), instr(inst_loadi, "7"), instr(inst_nop)}),
          {0x00, 0x08, 0x00, 0x00, 0x7C, 0x01, 0x07, 0x7C}},
-        {"deux ORG avant", programme({org("$100"), vide(), org("$2F0"), etiquette("a:"), instr(NOP)}),
+        {"deux ORG avant", programme({org("$100"), vide(), org("$2F0"), etiquette("a:"), instr(inst_nop)}),
          {0x00, 0x05, 0x02, 0xF0, 0x7C}},
-        {"octet 0x0A tel quel", programme({instr(LOAD, "10"), instr(LOADI, "$0D"), instr(ADD, "$0A0D")}),
+        {"octet 0x0A tel quel", programme({instr(inst_load, "10"), instr(inst_loadi, "$0D"), instr(inst_add, "$0A0D")}),
          {0x00, 0x0C, 0x00, 0x00, 0x02, 0x00, 0x0A, 0x01, 0x0D, 0x26, 0x0A, 0x0D}},
-        {"LOAD 70000", programme({instr(LOAD, "70000")}), {0x00, 0x07, 0x00, 0x00, 0x02, 0x11, 0x70}},
-        {"distance -3", programme({instr(BNE, "4294967293")}), {0x00, 0x07, 0x00, 0x00, 0x56, 0xFF, 0xFD}},
-        {"lignes sans octet", programme({vide(), etiquette("x:"), instr(TXLA), vide()}),
+        {"LOAD 70000", programme({instr(inst_load, "70000")}), {0x00, 0x07, 0x00, 0x00, 0x02, 0x11, 0x70}},
+        {"distance -3", programme({instr(inst_bne, "4294967293")}), {0x00, 0x07, 0x00, 0x00, 0x56, 0xFF, 0xFD}},
+        {"lignes sans octet", programme({vide(), etiquette("x:"), instr(inst_txla), vide()}),
          {0x00, 0x05, 0x00, 0x00, 0x10}},
-        {"ORG negatif", programme({org("-2"), instr(NOP)}), {0x00, 0x05, 0xFF, 0xFE, 0x7C}},
-        {"ORG au dela de 16 bits", programme({org("$12345"), instr(NOP)}), {0x00, 0x05, 0x23, 0x45, 0x7C}},
+        {"ORG negatif", programme({org("-2"), instr(inst_nop)}), {0x00, 0x05, 0xFF, 0xFE, 0x7C}},
+        {"ORG au dela de 16 bits", programme({org("$12345"), instr(inst_nop)}), {0x00, 0x05, 0x23, 0x45, 0x7C}},
     };
     for (const auto& c : cas) {
         acc_tpen_fichier p = c.p;
@@ -56,9 +57,9 @@ TEST(put_machine, ExemplesDeLaConception)
 
 TEST(put_machine, OperandeVideVautZero)
 {
-    acc_tpen_fichier p = programme({instr(LOAD), instr(LOADI), instr(STORE, "X+")});
+    acc_tpen_fichier p = programme({instr(inst_load), instr(inst_loadi), instr(inst_store, "X+")});
     EXPECT_EQ((std::vector<int>{0x00, 0x0C, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01, 0x00, 0x07, 0x00, 0x00}), octets(p));
-    acc_tpen_fichier q = programme({org("$100"), org(""), instr(NOP)});
+    acc_tpen_fichier q = programme({org("$100"), org(""), instr(inst_nop)});
     EXPECT_EQ((std::vector<int>{0x00, 0x05, 0x00, 0x00, 0x7C}), octets(q));
 }
 
@@ -82,11 +83,11 @@ TEST(put_machine, ProgrammeSansInstruction)
 
 TEST(put_machine, CompteurApresLAppel)
 {
-    acc_tpen_fichier p = programme({org("$10"), instr(NOP), org("$300"), instr(LOAD, "1")});
+    acc_tpen_fichier p = programme({org("$10"), instr(inst_nop), org("$300"), instr(inst_load, "1")});
     p.pc = 99;
     octets(p);
     EXPECT_EQ(0x300, p.pc);
-    acc_tpen_fichier q = programme({instr(NOP), instr(NOP)});
+    acc_tpen_fichier q = programme({instr(inst_nop), instr(inst_nop)});
     q.pc = 99;
     octets(q);
     EXPECT_EQ(0, q.pc);
@@ -96,7 +97,7 @@ TEST(put_machine, ImageGlobaleEcraseSeulementSesPremiersOctets)
 {
     fichier[8] = static_cast<char>(0xAA);
     fichier[100] = static_cast<char>(0xBB);
-    acc_tpen_fichier p = programme({instr(LOAD, "$1234"), instr(NOP)});
+    acc_tpen_fichier p = programme({instr(inst_load, "$1234"), instr(inst_nop)});
     octets(p);
     const unsigned char attendu[] = {0x00, 0x08, 0x00, 0x00, 0x02, 0x12, 0x34, 0x7C};
     for (int i = 0; i < 8; ++i)
@@ -108,7 +109,7 @@ TEST(put_machine, ImageGlobaleEcraseSeulementSesPremiersOctets)
 TEST(put_machine, EcritDansUnFichierBinaire)
 {
     const std::string nom = testing::TempDir() + "tarvik_put_machine.bin";
-    acc_tpen_fichier p = programme({instr(LOAD, "$0A0D"), instr(LOADI, "$1A"), instr(NOP)});
+    acc_tpen_fichier p = programme({instr(inst_load, "$0A0D"), instr(inst_loadi, "$1A"), instr(inst_nop)});
     {
         std::fstream f(nom, std::ios::out | std::ios::trunc | std::ios::binary);
         ASSERT_TRUE(f.good());
@@ -128,7 +129,7 @@ acc_tpen_fichier loads(int nombre, int dernier = -1)
 {
     list_acc_tpe_ligne liste;
     for (int i = 0; i < nombre; ++i)
-        liste.push_back(instr(LOAD, "$0102"));
+        liste.push_back(instr(inst_load, "$0102"));
     if (dernier >= 0)
         liste.push_back(instr(dernier, "$0304"));
     return acc_tpen_fichier(liste);
@@ -139,7 +140,7 @@ acc_tpen_fichier loads(int nombre, int dernier = -1)
 TEST(taille_machine, SommeDesTaillesPlusEntete)
 {
     EXPECT_EQ(4, programme({}).taille_machine());
-    EXPECT_EQ(4 + 3 + 2 + 1, programme({instr(LOAD, "fin:"), instr(ADDI, "1"), vide(), instr(NEG, "5"),
+    EXPECT_EQ(4 + 3 + 2 + 1, programme({instr(inst_load, "fin:"), instr(inst_addi, "1"), vide(), instr(inst_neg, "5"),
                                         etiquette("fin:"), org("$100")})
                                  .taille_machine());
     // It may pass 65535: the caller refuses such programs.
@@ -162,7 +163,7 @@ std::vector<int> debut(const std::vector<int>& octets, std::size_t n)
 TEST(put_machine, ExactementLaTailleMaximale)
 {
     // 21843 LOADs and one LOADI: 4 + 65529 + 2 = 65535 bytes.
-    acc_tpen_fichier p = loads(21843, LOADI);
+    acc_tpen_fichier p = loads(21843, inst_loadi);
     ASSERT_EQ(65535, p.taille_machine());
     const std::vector<int> tout = octets(p);
     ASSERT_EQ(65535u, tout.size());
@@ -259,7 +260,7 @@ TEST(read_machine, ToutOctetEstUneDonnee)
 
 TEST(read_machine, RelitCeQuePutMachineEcrit)
 {
-    acc_tpen_fichier p = programme({org("$200"), instr(LOAD, "$1234"), instr(ADDI, "1"), instr(NOP)});
+    acc_tpen_fichier p = programme({org("$200"), instr(inst_load, "$1234"), instr(inst_addi, "1"), instr(inst_nop)});
     std::ostringstream sortie(std::ios::out | std::ios::binary);
     p.put_machine(sortie);
     tampon_garde t;
@@ -338,7 +339,7 @@ TEST(read_machine, RemetLeTamponAZero)
 TEST(read_machine, NeToucheNiLeCompteurNiLImageGlobale)
 {
     fichier[0] = static_cast<char>(0x12);
-    acc_tpen_fichier p = programme({instr(NOP)});
+    acc_tpen_fichier p = programme({instr(inst_nop)});
     p.pc = 42;
     std::istringstream f(en_octets({0x00, 0x05, 0x00, 0x00, 0x7C}), std::ios::in | std::ios::binary);
     std::vector<char> tampon(taille_image);

@@ -14,7 +14,7 @@ TEST(adresse_est_etiquette, DernierCaractereDeuxPoints)
         {"X+5", 0}, {"$1F", 0}, {"boucle", 0}, {":a", 0}, {"4294967293", 0},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(c.etiquette, instr(LOAD, c.texte).adresse_est_etiquette()) << c.texte;
+        EXPECT_EQ(c.etiquette, instr(inst_load, c.texte).adresse_est_etiquette()) << c.texte;
 }
 
 TEST(adresse_binaire, ToutesLesFormes)
@@ -53,7 +53,7 @@ TEST(adresse_binaire, ToutesLesFormes)
         {"70000", 70000, 0},
     };
     for (const auto& c : cas) {
-        const acc_tpe_ligne r = instr(LOAD, c.texte);
+        const acc_tpe_ligne r = instr(inst_load, c.texte);
         int indirecte = 99;
         EXPECT_EQ(c.valeur, r.adresse_binaire(&indirecte)) << c.texte;
         EXPECT_EQ(c.indirecte, indirecte) << c.texte;
@@ -64,7 +64,7 @@ TEST(adresse_binaire, ToutesLesFormes)
 
 TEST(adresse_binaire, EtiquetteNonResolueLueParStol)
 {
-    const acc_tpe_ligne r = instr(LOAD, "boucle:");
+    const acc_tpe_ligne r = instr(inst_load, "boucle:");
     int indirecte = 1;
     EXPECT_EQ(Stol("boucle:"), r.adresse_binaire(&indirecte));
     EXPECT_EQ(0, indirecte);
@@ -84,7 +84,7 @@ TEST(adresse_int, TexteDecimalNonSigneEtAllerRetour)
         {INT_MIN, "2147483648"},
     };
     for (const auto& c : cas) {
-        acc_tpe_ligne r = instr(BEQ, "boucle:");
+        acc_tpe_ligne r = instr(inst_beq, "boucle:");
         r.adresse(c.valeur);
         EXPECT_EQ(c.texte, r.adresse()) << c.valeur;
         EXPECT_EQ(0, r.adresse_est_etiquette());

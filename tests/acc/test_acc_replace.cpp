@@ -10,7 +10,7 @@ using testing::ExitedWithCode;
 TEST(replace, ReferenceEnAvantEtDistanceDeBranchement)
 {
     // BEQ at 0 (3 bytes), NOP at 3, fin: at 4.
-    acc_tpen_fichier p = programme({instr(BEQ, "fin:"), instr(NOP), etiquette("fin:")});
+    acc_tpen_fichier p = programme({instr(inst_beq, "fin:"), instr(inst_nop), etiquette("fin:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"4", ""}), operandes(p));
     EXPECT_EQ(4, p.pc);
@@ -19,7 +19,7 @@ TEST(replace, ReferenceEnAvantEtDistanceDeBranchement)
 TEST(replace, ReferenceEnArriereNegative)
 {
     // boucle: at 0, LOAD 5 at 0..2, BNE at 3 -> -3.
-    acc_tpen_fichier p = programme({etiquette("boucle:"), instr(LOAD, "5"), instr(BNE, "boucle:")});
+    acc_tpen_fichier p = programme({etiquette("boucle:"), instr(inst_load, "5"), instr(inst_bne, "boucle:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"5", "4294967293"}), operandes(p));
     const std::vector<int> attendu{0x00, 0x0A, 0x00, 0x00, 0x02, 0x00, 0x05, 0x56, 0xFF, 0xFD};
@@ -28,7 +28,7 @@ TEST(replace, ReferenceEnArriereNegative)
 
 TEST(replace, BranchementSurSaPropreLigne)
 {
-    acc_tpen_fichier p = programme({instr(NOP), etiquette("ici:"), instr(B, "ici:")});
+    acc_tpen_fichier p = programme({instr(inst_nop), etiquette("ici:"), instr(inst_b, "ici:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"", "0"}), operandes(p));
 }
@@ -36,10 +36,10 @@ TEST(replace, BranchementSurSaPropreLigne)
 TEST(replace, AdresseOuDistanceSelonLeNumeroDInstruction)
 {
     // Five NOPs (0 to 4), boucle: at 5, LOAD boucle: at 5..7, four LOADs 8..19, BEQ at 20.
-    acc_tpen_fichier p = programme({instr(NOP), instr(NOP), instr(NOP), instr(NOP), instr(NOP),
-                                    etiquette("boucle:"), instr(LOAD, "boucle:"), instr(LOAD, "1"),
-                                    instr(LOAD, "2"), instr(LOAD, "3"), instr(LOAD, "4"),
-                                    instr(BEQ, "boucle:")});
+    acc_tpen_fichier p = programme({instr(inst_nop), instr(inst_nop), instr(inst_nop), instr(inst_nop), instr(inst_nop),
+                                    etiquette("boucle:"), instr(inst_load, "boucle:"), instr(inst_load, "1"),
+                                    instr(inst_load, "2"), instr(inst_load, "3"), instr(inst_load, "4"),
+                                    instr(inst_beq, "boucle:")});
     p.replace();
     const std::vector<String> ops = operandes(p);
     EXPECT_EQ("5", ops[5]);
@@ -56,7 +56,7 @@ TEST(replace, ChaqueInstructionAvecEtiquette)
         // inst at 0, then NOPs up to 10, then cible: at 10.
         list_acc_tpe_ligne liste{instr(inst, "cible:")};
         for (int a = taille_instruction(inst); a < 10; ++a)
-            liste.push_back(instr(NOP));
+            liste.push_back(instr(inst_nop));
         liste.push_back(etiquette("cible:"));
         acc_tpen_fichier p(liste);
         p.replace();
@@ -66,18 +66,18 @@ TEST(replace, ChaqueInstructionAvecEtiquette)
     // Placed at 3, the instruction tells the two readings apart.
     for (int inst = 0; inst < nombre_instructions; ++inst) {
         SCOPED_TRACE(inst);
-        acc_tpen_fichier p = programme({instr(LOAD, "0"), instr(inst, "cible:"), etiquette("cible:")});
+        acc_tpen_fichier p = programme({instr(inst_load, "0"), instr(inst, "cible:"), etiquette("cible:")});
         p.replace();
         const int cible = 3 + taille_instruction(inst);
-        const int attendu = inst >= 28 ? cible - 3 : cible;
+        const int attendu = inst >= inst_beq ? cible - 3 : cible;
         EXPECT_EQ(unslong2S(static_cast<uint32_t>(attendu)), operandes(p)[1]);
     }
 }
 
 TEST(replace, OrgFixeLesAdresses)
 {
-    acc_tpen_fichier p = programme({org("$100"), etiquette("debut:"), instr(LOAD, "debut:"),
-                                    instr(B, "debut:")});
+    acc_tpen_fichier p = programme({org("$100"), etiquette("debut:"), instr(inst_load, "debut:"),
+                                    instr(inst_b, "debut:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"256", "4294967293"}), operandes(p));
     EXPECT_EQ(262, p.pc);
@@ -87,8 +87,8 @@ TEST(replace, SecondOrgRecommenceLeComptage)
 {
     // LOAD at 0, ORG $200, apres: at 512, STORE apres: at 512, label avant: before the ORG
     // keeps the counter before it.
-    acc_tpen_fichier p = programme({instr(LOAD, "apres:"), etiquette("avant:"), org("$200"),
-                                    etiquette("apres:"), instr(STORE, "avant:"), instr(BNE, "apres:")});
+    acc_tpen_fichier p = programme({instr(inst_load, "apres:"), etiquette("avant:"), org("$200"),
+                                    etiquette("apres:"), instr(inst_store, "avant:"), instr(inst_bne, "apres:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"512", "3", "4294967293"}), operandes(p));
     // The machine file keeps the bytes together and loads at 0.
@@ -99,7 +99,8 @@ TEST(replace, SecondOrgRecommenceLeComptage)
 
 TEST(replace, OrgSansOperandeRemetAZero)
 {
-    acc_tpen_fichier p = programme({org("$100"), instr(NOP), org(""), etiquette("zero:"), instr(LOAD, "zero:")});
+    acc_tpen_fichier p =
+        programme({org("$100"), instr(inst_nop), org(""), etiquette("zero:"), instr(inst_load, "zero:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"", "0"}), operandes(p));
     EXPECT_EQ(3, p.pc);
@@ -107,23 +108,23 @@ TEST(replace, OrgSansOperandeRemetAZero)
 
 TEST(replace, OrgIndirectIgnoreLeMarqueur)
 {
-    acc_tpen_fichier p = programme({org("X+$10"), etiquette("a:"), instr(LOAD, "a:")});
+    acc_tpen_fichier p = programme({org("X+$10"), etiquette("a:"), instr(inst_load, "a:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"16"}), operandes(p));
 }
 
 TEST(replace, EtiquettesDifferentesParLaCasse)
 {
-    acc_tpen_fichier p = programme({etiquette("boucle:"), instr(NOP), etiquette("BOUCLE:"), instr(LOAD, "boucle:"),
-                                    instr(LOAD, "BOUCLE:")});
+    acc_tpen_fichier p = programme({etiquette("boucle:"), instr(inst_nop), etiquette("BOUCLE:"),
+                                    instr(inst_load, "boucle:"), instr(inst_load, "BOUCLE:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"", "0", "1"}), operandes(p));
 }
 
 TEST(replace, EtiquetteApresLaDerniereInstruction)
 {
-    acc_tpen_fichier p = programme({instr(LOAD, "fin:"), instr(LOADI, "fin:"), instr(NOP), etiquette("fin:"),
-                                    vide(), etiquette("aussi:")});
+    acc_tpen_fichier p = programme({instr(inst_load, "fin:"), instr(inst_loadi, "fin:"), instr(inst_nop),
+                                    etiquette("fin:"), vide(), etiquette("aussi:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"6", "6", ""}), operandes(p));
     EXPECT_EQ(6, p.pc);
@@ -131,15 +132,16 @@ TEST(replace, EtiquetteApresLaDerniereInstruction)
 
 TEST(replace, PlusieursEtiquettesALaSuite)
 {
-    acc_tpen_fichier p = programme({instr(NOP), etiquette("a:"), vide(), etiquette("b:"), instr(NOP),
-                                    instr(LOAD, "a:"), instr(LOAD, "b:")});
+    acc_tpen_fichier p = programme({instr(inst_nop), etiquette("a:"), vide(), etiquette("b:"), instr(inst_nop),
+                                    instr(inst_load, "a:"), instr(inst_load, "b:")});
     p.replace();
     EXPECT_EQ((std::vector<String>{"", "", "1", "1"}), operandes(p));
 }
 
 TEST(replace, InstructionInherenteAvecEtiquetteResolue)
 {
-    acc_tpen_fichier p = programme({instr(NOP), instr(TAXL, "fin:"), instr(NOP, "fin:"), etiquette("fin:")});
+    acc_tpen_fichier p =
+        programme({instr(inst_nop), instr(inst_taxl, "fin:"), instr(inst_nop, "fin:"), etiquette("fin:")});
     p.replace();
     // TAXL (3) takes the address, NOP (39) the distance from its own address 2.
     EXPECT_EQ((std::vector<String>{"", "3", "1"}), operandes(p));
@@ -150,7 +152,7 @@ TEST(replace, InstructionInherenteAvecEtiquetteResolue)
 TEST(replace, OperandeOrgJamaisCherchee)
 {
     // "fin:" after ORG is not looked up; it is read by Stol.
-    acc_tpen_fichier p = programme({org("fin:"), instr(NOP)});
+    acc_tpen_fichier p = programme({org("fin:"), instr(inst_nop)});
     p.replace();
     EXPECT_EQ(Stol("fin:") + 1, p.pc);
     EXPECT_EQ("fin:", p.sequence().front().adresse());
@@ -158,7 +160,7 @@ TEST(replace, OperandeOrgJamaisCherchee)
 
 TEST(replace, SansEtiquetteRienNeChange)
 {
-    acc_tpen_fichier p = programme({org("$10"), instr(LOAD, "X+5"), vide(), instr(NOP)});
+    acc_tpen_fichier p = programme({org("$10"), instr(inst_load, "X+5"), vide(), instr(inst_nop)});
     const acc_tpen_fichier avant(p);
     p.replace();
     EXPECT_EQ(avant, p);
@@ -167,7 +169,7 @@ TEST(replace, SansEtiquetteRienNeChange)
 
 TEST(replace, DeuxiemeAppelNeChangeRien)
 {
-    acc_tpen_fichier p = programme({etiquette("b:"), instr(NOP), instr(BEQ, "b:"), instr(LOAD, "b:")});
+    acc_tpen_fichier p = programme({etiquette("b:"), instr(inst_nop), instr(inst_beq, "b:"), instr(inst_load, "b:")});
     p.replace();
     const acc_tpen_fichier une_fois(p);
     p.replace();
@@ -185,7 +187,7 @@ TEST(replace, ProgrammeVide)
 
 TEST(replace, DirectiveInconnueAvertitSansFinDeLigne)
 {
-    list_acc_tpe_ligne liste{instr(NOP), acc_tpe_ligne(8, ordre_directive, 1, "$100"), instr(NOP)};
+    list_acc_tpe_ligne liste{instr(inst_nop), acc_tpe_ligne(8, ordre_directive, 1, "$100"), instr(inst_nop)};
     acc_tpen_fichier p(liste);
     testing::internal::CaptureStderr();
     p.replace();
@@ -202,33 +204,33 @@ using replaceMort = testing::Test;
 TEST(replaceMort, EtiquetteDejaDefinie)
 {
     // Second definition of boucle: on source line 7.
-    acc_tpen_fichier p = programme({etiquette("boucle:"), instr(NOP), vide(), vide(), vide(), instr(NOP),
-                                    etiquette("boucle:"), instr(B, "boucle:")});
+    acc_tpen_fichier p = programme({etiquette("boucle:"), instr(inst_nop), vide(), vide(), vide(), instr(inst_nop),
+                                    etiquette("boucle:"), instr(inst_b, "boucle:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 7: etiquette \"boucle:\" deja definie!\n$");
 }
 
 TEST(replaceMort, EtiquetteIntrouvable)
 {
-    acc_tpen_fichier p = programme({instr(NOP), instr(BEQ, "fin:"), etiquette("FIN:")});
+    acc_tpen_fichier p = programme({instr(inst_nop), instr(inst_beq, "fin:"), etiquette("FIN:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 2 : etiquette \"fin:\" introuvable!\n$");
 }
 
 TEST(replaceMort, NopAvecEtiquetteIndefinie)
 {
-    acc_tpen_fichier p = programme({instr(NOP, "fin:")});
+    acc_tpen_fichier p = programme({instr(inst_nop, "fin:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 1 : etiquette \"fin:\" introuvable!\n$");
 }
 
 TEST(replaceMort, InherenteAvecEtiquetteIndefinie)
 {
-    acc_tpen_fichier p = programme({vide(), instr(TAXL, "nulle:")});
+    acc_tpen_fichier p = programme({vide(), instr(inst_taxl, "nulle:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 2 : etiquette \"nulle:\" introuvable!\n$");
 }
 
 TEST(replaceMort, DoublonSignaleAvantIntrouvable)
 {
     // The undefined label comes first in the source, the duplicate after it.
-    acc_tpen_fichier p = programme({instr(LOAD, "absente:"), etiquette("a:"), instr(NOP), etiquette("a:")});
+    acc_tpen_fichier p = programme({instr(inst_load, "absente:"), etiquette("a:"), instr(inst_nop), etiquette("a:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 4: etiquette \"a:\" deja definie!\n$");
 }
 
@@ -236,20 +238,20 @@ TEST(replaceMort, PremiereFauteDansLOrdreDuSource)
 {
     acc_tpen_fichier doublons = programme({etiquette("b:"), etiquette("a:"), etiquette("a:"), etiquette("b:")});
     EXPECT_EXIT(doublons.replace(), ExitedWithCode(1), "^ERREUR ligne 3: etiquette \"a:\" deja definie!\n$");
-    acc_tpen_fichier absentes = programme({instr(NOP), instr(LOAD, "y:"), instr(LOAD, "x:")});
+    acc_tpen_fichier absentes = programme({instr(inst_nop), instr(inst_load, "y:"), instr(inst_load, "x:")});
     EXPECT_EXIT(absentes.replace(), ExitedWithCode(1), "^ERREUR ligne 2 : etiquette \"y:\" introuvable!\n$");
 }
 
 TEST(replaceMort, EtiquetteDAdresseMoinsUnIntrouvable)
 {
-    acc_tpen_fichier p = programme({org("-1"), etiquette("haut:"), org("0"), instr(LOAD, "haut:")});
+    acc_tpen_fichier p = programme({org("-1"), etiquette("haut:"), org("0"), instr(inst_load, "haut:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 4 : etiquette \"haut:\" introuvable!\n$");
 }
 
 TEST(replaceMort, LaFauteArreteAvantToutChangement)
 {
     // Nothing is printed on the standard output and the status is 1, whatever came before.
-    acc_tpen_fichier p = programme({etiquette("x:"), instr(LOAD, "x:"), instr(LOAD, "z:")});
+    acc_tpen_fichier p = programme({etiquette("x:"), instr(inst_load, "x:"), instr(inst_load, "z:")});
     EXPECT_EXIT(p.replace(), ExitedWithCode(1), "introuvable!");
 }
 

@@ -57,8 +57,8 @@ TEST(acc_tpe_ligne, CopieEtAffectation)
 TEST(acc_tpe_ligne, FormeTexte)
 {
     const struct { acc_tpe_ligne r; const char* texte; } cas[] = {
-        {acc_tpe_ligne(5, 0, 0, "$10"), "ligne 5 TPE ORDRE:0 INST:0 ADRESSE:$10 "},
-        {acc_tpe_ligne(2, 0, 39, ""), "ligne 2 TPE ORDRE:0 INST:39 ADRESSE: "},
+        {acc_tpe_ligne(5, ordre_instruction, inst_load, "$10"), "ligne 5 TPE ORDRE:0 INST:0 ADRESSE:$10 "},
+        {acc_tpe_ligne(2, ordre_instruction, inst_nop, ""), "ligne 2 TPE ORDRE:0 INST:39 ADRESSE: "},
         {acc_tpe_ligne(3, 3, 3, "boucle:"), "ligne 3 TPE ORDRE:3 INST:3 ADRESSE:boucle: "},
         {acc_tpe_ligne(7, 1, 0, "X+$1F"), "ligne 7 TPE ORDRE:1 INST:0 ADRESSE:X+$1F "},
         {acc_tpe_ligne(-1, 2, 2, ""), "ligne -1 TPE ORDRE:2 INST:2 ADRESSE: "},
@@ -73,16 +73,16 @@ TEST(acc_tpe_ligne, FormeTexte)
 
 TEST(acc_tpen_fichier, ConstructeurCopieLaListe)
 {
-    list_acc_tpe_ligne liste{instr(NOP)};
+    list_acc_tpe_ligne liste{instr(inst_nop)};
     acc_tpen_fichier p(liste);
     EXPECT_EQ(0, p.pc);
-    liste.push_back(instr(NOP));
+    liste.push_back(instr(inst_nop));
     EXPECT_EQ(1u, p.sequence().size());
 }
 
 TEST(acc_tpen_fichier, SequenceRendUneCopieEtLaRemplace)
 {
-    acc_tpen_fichier p = programme({instr(LOAD, "5"), instr(NOP)});
+    acc_tpen_fichier p = programme({instr(inst_load, "5"), instr(inst_nop)});
     list_acc_tpe_ligne copie = p.sequence();
     copie.front().adresse(String("6"));
     EXPECT_EQ("5", p.sequence().front().adresse());
@@ -94,13 +94,13 @@ TEST(acc_tpen_fichier, SequenceRendUneCopieEtLaRemplace)
 
 TEST(acc_tpen_fichier, EgaliteParSequences)
 {
-    const acc_tpen_fichier a = programme({instr(LOAD, "5"), instr(NOP)});
+    const acc_tpen_fichier a = programme({instr(inst_load, "5"), instr(inst_nop)});
     const struct { acc_tpen_fichier autre; bool egal; const char* quoi; } cas[] = {
-        {programme({instr(LOAD, "5"), instr(NOP)}), true, "identique"},
-        {programme({instr(LOAD, "5")}), false, "plus courte"},
-        {programme({instr(LOAD, "5"), instr(NOP), instr(NOP)}), false, "plus longue"},
-        {programme({instr(NOP), instr(LOAD, "5")}), false, "autre ordre"},
-        {programme({instr(LOAD, "$5"), instr(NOP)}), false, "operande ecrit autrement"},
+        {programme({instr(inst_load, "5"), instr(inst_nop)}), true, "identique"},
+        {programme({instr(inst_load, "5")}), false, "plus courte"},
+        {programme({instr(inst_load, "5"), instr(inst_nop), instr(inst_nop)}), false, "plus longue"},
+        {programme({instr(inst_nop), instr(inst_load, "5")}), false, "autre ordre"},
+        {programme({instr(inst_load, "$5"), instr(inst_nop)}), false, "operande ecrit autrement"},
         {programme({}), false, "vide"},
     };
     for (const auto& c : cas) {
@@ -113,7 +113,7 @@ TEST(acc_tpen_fichier, EgaliteParSequences)
 
 TEST(acc_tpen_fichier, CopieRepartAZeroAffectationCopieLeCompteur)
 {
-    acc_tpen_fichier source = programme({instr(NOP), etiquette("fin:")});
+    acc_tpen_fichier source = programme({instr(inst_nop), etiquette("fin:")});
     source.pc = 7;
     const acc_tpen_fichier copie(source);
     EXPECT_EQ(0, copie.pc);
@@ -143,13 +143,13 @@ TEST(acc_tpen_fichier, FormeTexte)
     EXPECT_EQ(&os_vide, &retour);
     EXPECT_EQ("compteur programme: 0\n()\n", os_vide.str());
 
-    acc_tpen_fichier un = programme({instr(NOP)});
+    acc_tpen_fichier un = programme({instr(inst_nop)});
     un.pc = 7;
     std::ostringstream os_un;
     os_un << un;
     EXPECT_EQ("compteur programme: 7\n(ligne 2 TPE ORDRE:0 INST:39 ADRESSE: )\n", os_un.str());
 
-    acc_tpen_fichier trois = programme({org("$100"), etiquette("fin:"), instr(LOAD, "X+5")});
+    acc_tpen_fichier trois = programme({org("$100"), etiquette("fin:"), instr(inst_load, "X+5")});
     trois.pc = -2;
     std::ostringstream os_trois;
     os_trois << trois;

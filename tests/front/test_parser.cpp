@@ -35,7 +35,7 @@ TEST(Grammaire, ConstruitUnEnregistrementParLigne)
 {
     const struct { const char* source; list_acc_tpe_ligne attendu; } cas[] = {
         {"END", {}},
-        {"NOP\nEND", {r(2, 0, 39, "")}},
+        {"NOP\nEND", {r(2, ordre_instruction, inst_nop, "")}},
         {"\n\nLOAD 5,X\nEND", {r(2, 2, 2, ""), r(3, 2, 2, ""), r(4, 0, 0, "X+5")}},
         {"\nloop:\nEND", {r(2, 2, 2, ""), r(3, 3, 3, "loop:")}},
         {"ORG\nORG $10\nEND", {r(2, 1, 0, ""), r(3, 1, 0, "$10")}},
@@ -54,17 +54,20 @@ TEST(Grammaire, ConstruitUnEnregistrementParLigne)
 
 TEST(Grammaire, NumerosDInstructionEtTrace)
 {
-    const struct { const char* mot; int numero; const char* trace; } cas[] = {
-        {"LOAD", 0, "4"}, {"LOADI", 1, "4,3"}, {"STORE", 2, "4,2"}, {"TAXL", 3, "4,4"},
-        {"TAXH", 4, "4,5"}, {"TXLA", 5, "4,6"}, {"TXHA", 6, "4,7"}, {"XAXL", 7, "4,8"},
-        {"XAXH", 8, "4,9"}, {"MUL", 9, "4,10"}, {"ADD", 11, "4,10"}, {"ADDI", 12, "4,13"},
-        {"SUB", 13, "4,11"}, {"SUBI", 14, "4,14"}, {"CMP", 15, "4,11"}, {"CMPI", 16, "4,11"},
-        {"NEG", 17, "4,12"}, {"AND", 18, "4,15"}, {"ANDI", 19, "4,22"}, {"OR", 20, "4,16"},
-        {"ORI", 21, "4,23"}, {"XOR", 22, "4,17"}, {"XORI", 23, "4,24"}, {"NOT", 24, "4,18"},
-        {"ASR", 25, "4,19"}, {"LSR", 26, "4,20"}, {"LSL", 27, "4,21"}, {"BEQ", 28, "4,25"},
-        {"BNE", 29, "4,26"}, {"BLT", 30, "4,27"}, {"BLE", 31, "4,28"}, {"BGE", 32, "4,29"},
-        {"BGT", 33, "4,30"}, {"BC", 34, "4,31"}, {"BNC", 35, "4,32"}, {"BV", 36, "4,33"},
-        {"BNV", 37, "4,34"}, {"B", 38, "4,35"}, {"NOP", 39, "4,36"},
+    const struct { const char* mot; numero_instruction numero; const char* trace; } cas[] = {
+        {"LOAD", inst_load, "4"}, {"LOADI", inst_loadi, "4,3"}, {"STORE", inst_store, "4,2"},
+        {"TAXL", inst_taxl, "4,4"}, {"TAXH", inst_taxh, "4,5"}, {"TXLA", inst_txla, "4,6"},
+        {"TXHA", inst_txha, "4,7"}, {"XAXL", inst_xaxl, "4,8"}, {"XAXH", inst_xaxh, "4,9"},
+        {"MUL", inst_mul, "4,10"}, {"ADD", inst_add, "4,10"}, {"ADDI", inst_addi, "4,13"},
+        {"SUB", inst_sub, "4,11"}, {"SUBI", inst_subi, "4,14"}, {"CMP", inst_cmp, "4,11"},
+        {"CMPI", inst_cmpi, "4,11"}, {"NEG", inst_neg, "4,12"}, {"AND", inst_and, "4,15"},
+        {"ANDI", inst_andi, "4,22"}, {"OR", inst_or, "4,16"}, {"ORI", inst_ori, "4,23"},
+        {"XOR", inst_xor, "4,17"}, {"XORI", inst_xori, "4,24"}, {"NOT", inst_not, "4,18"},
+        {"ASR", inst_asr, "4,19"}, {"LSR", inst_lsr, "4,20"}, {"LSL", inst_lsl, "4,21"},
+        {"BEQ", inst_beq, "4,25"}, {"BNE", inst_bne, "4,26"}, {"BLT", inst_blt, "4,27"},
+        {"BLE", inst_ble, "4,28"}, {"BGE", inst_bge, "4,29"}, {"BGT", inst_bgt, "4,30"},
+        {"BC", inst_bc, "4,31"}, {"BNC", inst_bnc, "4,32"}, {"BV", inst_bv, "4,33"},
+        {"BNV", inst_bnv, "4,34"}, {"B", inst_b, "4,35"}, {"NOP", inst_nop, "4,36"},
     };
     for (const auto& c : cas) {
         const analyse a = analyser(String(c.mot) + "\nEND");

@@ -8,19 +8,75 @@
 
 #include "messages.h"
 
-const int internal_code[nombre_instructions] = {
-    0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 13, 13,
-    14, 14, 15, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-const int internal_inherent[nombre_instructions] = {
-    0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0,
-    0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-const int internal_immediat[nombre_instructions] = {
-    0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1,
-    0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr ligne_instruction table_instructions[nombre_instructions] = {
+    // number     mnemonic code inherent immediate
+    {inst_load,  "LOAD",  0,  0, 0},
+    {inst_loadi, "LOADI", 0,  0, 1},
+    {inst_store, "STORE", 1,  0, 0},
+    {inst_taxl,  "TAXL",  2,  1, 0},
+    {inst_taxh,  "TAXH",  3,  1, 0},
+    {inst_txla,  "TXLA",  4,  1, 0},
+    {inst_txha,  "TXHA",  5,  1, 0},
+    {inst_xaxl,  "XAXL",  6,  1, 0},
+    {inst_xaxh,  "XAXH",  7,  1, 0},
+    {inst_mul,   "MUL",   8,  0, 0},
+    {inst_muli,  "MULI",  8,  0, 1},
+    {inst_add,   "ADD",   9,  0, 0},
+    {inst_addi,  "ADDI",  9,  0, 1},
+    {inst_sub,   "SUB",   10, 0, 0},
+    {inst_subi,  "SUBI",  10, 0, 1},
+    {inst_cmp,   "CMP",   11, 0, 0},
+    {inst_cmpi,  "CMPI",  11, 0, 1},
+    {inst_neg,   "NEG",   12, 1, 0},
+    {inst_and,   "AND",   13, 0, 0},
+    {inst_andi,  "ANDI",  13, 0, 1},
+    {inst_or,    "OR",    14, 0, 0},
+    {inst_ori,   "ORI",   14, 0, 1},
+    {inst_xor,   "XOR",   15, 0, 0},
+    {inst_xori,  "XORI",  15, 0, 1},
+    {inst_not,   "NOT",   16, 1, 0},
+    {inst_asr,   "ASR",   17, 1, 0},
+    {inst_lsr,   "LSR",   18, 1, 0},
+    {inst_lsl,   "LSL",   19, 1, 0},
+    {inst_beq,   "BEQ",   20, 0, 0},
+    {inst_bne,   "BNE",   21, 0, 0},
+    {inst_blt,   "BLT",   22, 0, 0},
+    {inst_ble,   "BLE",   23, 0, 0},
+    {inst_bge,   "BGE",   24, 0, 0},
+    {inst_bgt,   "BGT",   25, 0, 0},
+    {inst_bc,    "BC",    26, 0, 0},
+    {inst_bnc,   "BNC",   27, 0, 0},
+    {inst_bv,    "BV",    28, 0, 0},
+    {inst_bnv,   "BNV",   29, 0, 0},
+    {inst_b,     "B",     30, 0, 0},
+    {inst_nop,   "NOP",   31, 1, 0},
+};
+
+// Row i of the table describes instruction number i.
+static constexpr bool table_dans_l_ordre()
+{
+    for (int i = 0; i < nombre_instructions; ++i)
+        if (table_instructions[i].numero != i)
+            return false;
+    return true;
+}
+static_assert(table_dans_l_ordre(), "table_instructions is indexed by instruction number");
+
+template <int ligne_instruction::*champ>
+static constexpr std::array<int, nombre_instructions> colonne()
+{
+    std::array<int, nombre_instructions> valeurs{};
+    for (int i = 0; i < nombre_instructions; ++i)
+        valeurs[static_cast<std::size_t>(i)] = table_instructions[i].*champ;
+    return valeurs;
+}
+
+const std::array<int, nombre_instructions> internal_code = colonne<&ligne_instruction::code>();
+const std::array<int, nombre_instructions> internal_inherent = colonne<&ligne_instruction::inherent>();
+const std::array<int, nombre_instructions> internal_immediat = colonne<&ligne_instruction::immediat>();
 
 char fichier[taille_image];
 
-static const char* const message_ligne = "ERREUR ligne ";
 static const char* const message_etiquette = "etiquette ";
 static const char* const message_deja_definie = " deja definie!";
 static const char* const message_introuvable = " introuvable!";
@@ -36,6 +92,11 @@ int taille_instruction(int inst)
     if (internal_inherent[inst])
         return 1;
     return internal_immediat[inst] ? 2 : 3;
+}
+
+String erreur_ligne(int ligne)
+{
+    return "ERREUR ligne " + unslong2S(static_cast<uint32_t>(ligne));
 }
 
 void erreur_fatale(const String& message)
@@ -155,9 +216,9 @@ static int compte_ligne(const acc_tpe_ligne& ligne, int pc)
 }
 
 // Messages name the source line, one before the record's count.
-static String ligne_source(const acc_tpe_ligne& ligne)
+static String erreur_ligne_source(const acc_tpe_ligne& ligne)
 {
-    return unslong2S(static_cast<uint32_t>(ligne.num_ligne() - 1));
+    return erreur_ligne(ligne.num_ligne() - 1);
 }
 
 void acc_tpen_fichier::replace()
@@ -170,7 +231,7 @@ void acc_tpen_fichier::replace()
         if (ligne.tpe_ordre() == ordre_etiquette) {
             const String nom = ligne.adresse();
             if (item_in(liste_etiquette, nom))
-                erreur_fatale(message_ligne + ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
+                erreur_fatale(erreur_ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
                               + message_deja_definie);
             liste_etiquette.push_back(nom);
             liste_etiquette_valeur.push_back(pc);
@@ -186,7 +247,7 @@ void acc_tpen_fichier::replace()
             continue;
         const int nouv_adresse = correspondance_etiquette(ligne.adresse(), liste_etiquette, liste_etiquette_valeur);
         if (nouv_adresse == -1)
-            erreur_fatale(message_ligne + ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse()
+            erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse()
                           + "\"" + message_introuvable);
         if (ligne.inst() >= premiere_instruction_relative)
             ligne.adresse(static_cast<int>(static_cast<uint32_t>(nouv_adresse) - static_cast<uint32_t>(pc_origine)));

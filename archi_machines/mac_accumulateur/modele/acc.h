@@ -3,6 +3,7 @@
 #ifndef MODELE_ACC_H
 #define MODELE_ACC_H
 
+#include <array>
 #include <istream>
 #include <list>
 #include <ostream>
@@ -11,16 +12,36 @@
 #include "list.h"
 
 // ---- Instruction set ----------------------------------------------------------------
-// Indexed by instruction number 0 to 39 (LOAD 0 ... NOP 39; 10 is the immediate form of
-// MUL, which no source line produces). An instruction with 0 in both flags is a memory
+// The instruction numbers stored in internal_inst of an instruction line. inst_muli (10)
+// is the immediate form of MUL: the scanner knows the word but no grammar rule makes it.
+enum numero_instruction {
+    inst_load, inst_loadi, inst_store, inst_taxl, inst_taxh, inst_txla, inst_txha, inst_xaxl,
+    inst_xaxh, inst_mul, inst_muli, inst_add, inst_addi, inst_sub, inst_subi, inst_cmp,
+    inst_cmpi, inst_neg, inst_and, inst_andi, inst_or, inst_ori, inst_xor, inst_xori,
+    inst_not, inst_asr, inst_lsr, inst_lsl, inst_beq, inst_bne, inst_blt, inst_ble,
+    inst_bge, inst_bgt, inst_bc, inst_bnc, inst_bv, inst_bnv, inst_b, inst_nop,
+    nombre_instructions
+};
+
+// One row of the instruction set: its mnemonic, operation code (0 to 31), and whether it
+// takes no operand byte (inherent) or one immediate byte. 0 in both flags: a memory
 // instruction with a 16-bit operand.
-const int nombre_instructions = 40;
-extern const int internal_code[nombre_instructions];
-extern const int internal_inherent[nombre_instructions];
-extern const int internal_immediat[nombre_instructions];
-// From this instruction number on (the branches, and NOP) a label operand becomes the
-// distance from the instruction to the label instead of the label's address.
-const int premiere_instruction_relative = 28;
+struct ligne_instruction {
+    numero_instruction numero;
+    const char* mnemonique;
+    int code;
+    int inherent;
+    int immediat;
+};
+// The instruction set, one row per instruction number, in order.
+extern const ligne_instruction table_instructions[nombre_instructions];
+// The columns of table_instructions, indexed by instruction number.
+extern const std::array<int, nombre_instructions> internal_code;
+extern const std::array<int, nombre_instructions> internal_inherent;
+extern const std::array<int, nombre_instructions> internal_immediat;
+// From this instruction on (the branches, and NOP) a label operand becomes the distance
+// from the instruction to the label instead of the label's address.
+const int premiere_instruction_relative = inst_beq;
 // Size in bytes: 1 for an inherent instruction, 2 for an immediate one, 3 otherwise.
 int taille_instruction(int inst);
 
@@ -120,6 +141,9 @@ std::ostream& operator<<(std::ostream& os, const acc_tpen_fichier& p);
 // The value of the label adr_chaine in the parallel lists, or -1 when it is not there.
 // The lists are read in place: resolution looks up every label operand of the program.
 int correspondance_etiquette(const String& adr_chaine, const list_String& lc, const list_int& lv);
+
+// "ERREUR ligne " and the line number: how every message about a source line begins.
+String erreur_ligne(int ligne);
 
 // Writes the message and a line end to the standard error, shows it in a message box,
 // and ends the process with status 1 once the box is closed.

@@ -99,45 +99,45 @@ adresse
     ;
 
 instruction
-    : TOKEN_LOAD  { TRACE(4, 1, "instruction LOAD"); $$ = 0; }
-    | TOKEN_LOADI { TRACE(4, 3, "instruction LOADI"); $$ = 1; }
-    | TOKEN_STORE { TRACE(4, 2, "instruction STORE"); $$ = 2; }
-    | TOKEN_TAXL  { TRACE(4, 4, "instruction TAXL"); $$ = 3; }
-    | TOKEN_TAXH  { TRACE(4, 5, "instruction TAXH"); $$ = 4; }
-    | TOKEN_TXLA  { TRACE(4, 6, "instruction TXLA"); $$ = 5; }
-    | TOKEN_TXHA  { TRACE(4, 7, "instruction TXHA"); $$ = 6; }
-    | TOKEN_XAXL  { TRACE(4, 8, "instruction XAXL"); $$ = 7; }
-    | TOKEN_XAXH  { TRACE(4, 9, "instruction XAXH"); $$ = 8; }
-    | TOKEN_MUL   { TRACE(4, 10, "instruction MUL"); $$ = 9; }
-    | TOKEN_ADD   { TRACE(4, 10, "instruction ADD"); $$ = 11; }
-    | TOKEN_ADDI  { TRACE(4, 13, "instruction ADDI"); $$ = 12; }
-    | TOKEN_SUB   { TRACE(4, 11, "instruction SUB"); $$ = 13; }
-    | TOKEN_SUBI  { TRACE(4, 14, "instruction SUBI"); $$ = 14; }
-    | TOKEN_CMP   { TRACE(4, 11, "instruction CMP"); $$ = 15; }
-    | TOKEN_CMPI  { TRACE(4, 11, "instruction CMPI"); $$ = 16; }
-    | TOKEN_NEG   { TRACE(4, 12, "instruction NEG"); $$ = 17; }
-    | TOKEN_AND   { TRACE(4, 15, "instruction AND"); $$ = 18; }
-    | TOKEN_ANDI  { TRACE(4, 22, "instruction ANDI"); $$ = 19; }
-    | TOKEN_OR    { TRACE(4, 16, "instruction OR"); $$ = 20; }
-    | TOKEN_ORI   { TRACE(4, 23, "instruction ORI"); $$ = 21; }
-    | TOKEN_XOR   { TRACE(4, 17, "instruction XOR"); $$ = 22; }
-    | TOKEN_XORI  { TRACE(4, 24, "instruction XORI"); $$ = 23; }
-    | TOKEN_NOT   { TRACE(4, 18, "instruction NOT"); $$ = 24; }
-    | TOKEN_ASR   { TRACE(4, 19, "instruction ASR"); $$ = 25; }
-    | TOKEN_LSR   { TRACE(4, 20, "instruction LSR"); $$ = 26; }
-    | TOKEN_LSL   { TRACE(4, 21, "instruction LSL"); $$ = 27; }
-    | TOKEN_BEQ   { TRACE(4, 25, "instruction BEQ"); $$ = 28; }
-    | TOKEN_BNE   { TRACE(4, 26, "instruction BNE"); $$ = 29; }
-    | TOKEN_BLT   { TRACE(4, 27, "instruction BLT"); $$ = 30; }
-    | TOKEN_BLE   { TRACE(4, 28, "instruction BLE"); $$ = 31; }
-    | TOKEN_BGE   { TRACE(4, 29, "instruction BGE"); $$ = 32; }
-    | TOKEN_BGT   { TRACE(4, 30, "instruction BGT"); $$ = 33; }
-    | TOKEN_BC    { TRACE(4, 31, "instruction BC"); $$ = 34; }
-    | TOKEN_BNC   { TRACE(4, 32, "instruction BNC"); $$ = 35; }
-    | TOKEN_BV    { TRACE(4, 33, "instruction BV"); $$ = 36; }
-    | TOKEN_BNV   { TRACE(4, 34, "instruction BNV"); $$ = 37; }
-    | TOKEN_B     { TRACE(4, 35, "instruction B"); $$ = 38; }
-    | TOKEN_NOP   { TRACE(4, 36, "instruction NOP"); $$ = 39; }
+    : TOKEN_LOAD  { TRACE(4, 1, "instruction LOAD"); $$ = inst_load; }
+    | TOKEN_LOADI { TRACE(4, 3, "instruction LOADI"); $$ = inst_loadi; }
+    | TOKEN_STORE { TRACE(4, 2, "instruction STORE"); $$ = inst_store; }
+    | TOKEN_TAXL  { TRACE(4, 4, "instruction TAXL"); $$ = inst_taxl; }
+    | TOKEN_TAXH  { TRACE(4, 5, "instruction TAXH"); $$ = inst_taxh; }
+    | TOKEN_TXLA  { TRACE(4, 6, "instruction TXLA"); $$ = inst_txla; }
+    | TOKEN_TXHA  { TRACE(4, 7, "instruction TXHA"); $$ = inst_txha; }
+    | TOKEN_XAXL  { TRACE(4, 8, "instruction XAXL"); $$ = inst_xaxl; }
+    | TOKEN_XAXH  { TRACE(4, 9, "instruction XAXH"); $$ = inst_xaxh; }
+    | TOKEN_MUL   { TRACE(4, 10, "instruction MUL"); $$ = inst_mul; }
+    | TOKEN_ADD   { TRACE(4, 10, "instruction ADD"); $$ = inst_add; }
+    | TOKEN_ADDI  { TRACE(4, 13, "instruction ADDI"); $$ = inst_addi; }
+    | TOKEN_SUB   { TRACE(4, 11, "instruction SUB"); $$ = inst_sub; }
+    | TOKEN_SUBI  { TRACE(4, 14, "instruction SUBI"); $$ = inst_subi; }
+    | TOKEN_CMP   { TRACE(4, 11, "instruction CMP"); $$ = inst_cmp; }
+    | TOKEN_CMPI  { TRACE(4, 11, "instruction CMPI"); $$ = inst_cmpi; }
+    | TOKEN_NEG   { TRACE(4, 12, "instruction NEG"); $$ = inst_neg; }
+    | TOKEN_AND   { TRACE(4, 15, "instruction AND"); $$ = inst_and; }
+    | TOKEN_ANDI  { TRACE(4, 22, "instruction ANDI"); $$ = inst_andi; }
+    | TOKEN_OR    { TRACE(4, 16, "instruction OR"); $$ = inst_or; }
+    | TOKEN_ORI   { TRACE(4, 23, "instruction ORI"); $$ = inst_ori; }
+    | TOKEN_XOR   { TRACE(4, 17, "instruction XOR"); $$ = inst_xor; }
+    | TOKEN_XORI  { TRACE(4, 24, "instruction XORI"); $$ = inst_xori; }
+    | TOKEN_NOT   { TRACE(4, 18, "instruction NOT"); $$ = inst_not; }
+    | TOKEN_ASR   { TRACE(4, 19, "instruction ASR"); $$ = inst_asr; }
+    | TOKEN_LSR   { TRACE(4, 20, "instruction LSR"); $$ = inst_lsr; }
+    | TOKEN_LSL   { TRACE(4, 21, "instruction LSL"); $$ = inst_lsl; }
+    | TOKEN_BEQ   { TRACE(4, 25, "instruction BEQ"); $$ = inst_beq; }
+    | TOKEN_BNE   { TRACE(4, 26, "instruction BNE"); $$ = inst_bne; }
+    | TOKEN_BLT   { TRACE(4, 27, "instruction BLT"); $$ = inst_blt; }
+    | TOKEN_BLE   { TRACE(4, 28, "instruction BLE"); $$ = inst_ble; }
+    | TOKEN_BGE   { TRACE(4, 29, "instruction BGE"); $$ = inst_bge; }
+    | TOKEN_BGT   { TRACE(4, 30, "instruction BGT"); $$ = inst_bgt; }
+    | TOKEN_BC    { TRACE(4, 31, "instruction BC"); $$ = inst_bc; }
+    | TOKEN_BNC   { TRACE(4, 32, "instruction BNC"); $$ = inst_bnc; }
+    | TOKEN_BV    { TRACE(4, 33, "instruction BV"); $$ = inst_bv; }
+    | TOKEN_BNV   { TRACE(4, 34, "instruction BNV"); $$ = inst_bnv; }
+    | TOKEN_B     { TRACE(4, 35, "instruction B"); $$ = inst_b; }
+    | TOKEN_NOP   { TRACE(4, 36, "instruction NOP"); $$ = inst_nop; }
     ;
 
 directive
@@ -146,15 +146,15 @@ directive
 
 valeur
     : TOKEN_NOMBRE {
-          TRACE(6, 1, pacc_parser->plexer->YYText());
-          $$ = new String(pacc_parser->plexer->YYText(), static_cast<std::size_t>(pacc_parser->plexer->YYLeng()));
+          $$ = new String(pacc_parser->texte_jeton());
+          TRACE(6, 1, $$->c_str());
       }
     ;
 
 etiquette
     : TOKEN_ETIQUETTE {
-          TRACE(7, 1, pacc_parser->plexer->YYText());
-          $$ = new String(pacc_parser->plexer->YYText(), static_cast<std::size_t>(pacc_parser->plexer->YYLeng()));
+          $$ = new String(pacc_parser->texte_jeton());
+          TRACE(7, 1, $$->c_str());
       }
     ;
 

@@ -15,12 +15,19 @@ int class_acc_parser::parse(std::ostream& f)
     explain_param = 1;
     parse_os = &f;
     pacc_parser = this;
-    return accparse();
+    const int resultat = accparse();
+    pacc_parser = nullptr;
+    return resultat;
 }
 
 int class_acc_parser::numero_ligne()
 {
     return lineno();
+}
+
+String class_acc_parser::texte_jeton() const
+{
+    return String(plexer->YYText(), static_cast<std::size_t>(plexer->YYLeng()));
 }
 
 int acclex()
@@ -31,7 +38,7 @@ int acclex()
 void accerror(const char*)
 {
     String message_erreur = message_syntaxe + unslong2S(static_cast<uint32_t>(lineno())) + " :\n";
-    const String jeton(pacc_parser->plexer->YYText(), static_cast<std::size_t>(pacc_parser->plexer->YYLeng()));
+    const String jeton = pacc_parser->texte_jeton();
     if (!jeton.empty())
         message_erreur += message_decodage + jeton + "\"\n" + message_etiquette;
     else

@@ -12,17 +12,21 @@ public:
     // Non-zero writes the trace; parse sets it to 1.
     int explain_param = 0;
     std::ostream* parse_os = nullptr;
+    // The scanner the grammar reads from, owned by whoever runs the parse and set before it.
     accFlexLexer* plexer = nullptr;
     // The program made at END; whoever takes it owns it.
     acc_tpen_fichier* pmodule_parse = nullptr;
 
     // Runs the grammar on plexer with the trace going to f; 0 when the source was
-    // accepted. A syntax error ends the process instead of returning.
+    // accepted. A syntax error ends the process instead of returning. This object is the
+    // current parser only while the grammar runs.
     int parse(std::ostream& f);
     int numero_ligne();
+    // The text of the scanner's current token: the token just read, empty at the end of input.
+    String texte_jeton() const;
 };
 
-// The parser whose parse is running.
+// The parser whose parse is running, null between parses.
 extern class_acc_parser* pacc_parser;
 
 int accparse();

@@ -68,9 +68,10 @@ acc_tpen_fichier* parse(const String& fname)
     if (!f_acc.good()) {
         signaler(std::cerr, message_non_trouve);
     } else {
-        // The scanner and the parser object serve one run and are kept until it ends.
-        static class_acc_parser parser;
-        parser.plexer = new accFlexLexer(&f_acc, &f_log);
+        // The scanner and the parser object serve this parse only.
+        accFlexLexer scanner(&f_acc, &f_log);
+        class_acc_parser parser;
+        parser.plexer = &scanner;
         const int abandon_parse = parser.parse(f_log);
         if (abandon_parse == 0) {
             resultat = parser.pmodule_parse;
