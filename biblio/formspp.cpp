@@ -10,6 +10,10 @@
 bool affichage_disponible()
 {
     static const bool disponible = [] {
+        // Windows shown before this call already talk to FLTK's own connection: a second one
+        // handed over would leave them without events.
+        if (fl_display != nullptr)
+            return true;
         const char* nom = std::getenv("DISPLAY");
         if (nom == nullptr || *nom == '\0')
             return false;

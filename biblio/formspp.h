@@ -1,16 +1,22 @@
-// formspp.h — the library's FLTK form helpers: message boxes and the display they need.
+// formspp.h — the library's FLTK form helpers: message boxes and the display they need;
+// the dialogs, the report viewer and its exports are in the units included below.
 #ifndef BIBLIO_FORMSPP_H
 #define BIBLIO_FORMSPP_H
 
 #include "Stringpp.h"
 
-// True when an X display can be opened; the first call opens it for FLTK and the answer
-// is kept. Without a display no window or box is ever attempted, so that batch runs never
-// block: the callers' texts still go to the standard streams.
+// True when an X display can be opened; the first call opens it for FLTK (or takes the one
+// FLTK has already opened) and the answer is kept. Without a display no window or box is
+// ever attempted, so that batch runs never block: the callers' texts still go to the
+// standard streams.
 bool affichage_disponible();
 
 // Shows the text literally ('%' included) in FLTK's modal message box and returns when the
 // user has closed it; does nothing when no display is available.
 void fl_show_Smessages(const String& texte);
+
+#include "formspp_dialogues.h"
+#include "formspp_export.h"
+#include "formspp_visionneuse.h"
 
 #endif

@@ -1,0 +1,265 @@
+// formspp_dialogues.cpp — drawing shortcuts, String wrappers, dialogs, the long-message
+// window and the segment hit test.
+#include "formspp_dialogues.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input_.H>
+#include <FL/Fl_Multi_Browser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+#include <FL/forms.H>
+
+#include "flux_texte.h"
+#include "formspp.h"
+
+// ---- Drawing shortcuts --------------------------------------------------------------
+
+void fl_ovalf(int x, int y, int w, int h, Fl_Color couleur)
+{
+    fl_color(couleur);
+    fl_pie(x, y, w, h, 0, 360);
+}
+
+void fl_ovalf(int x, int y, int w, int h, int couleur)
+{
+    fl_ovalf(x, y, w, h, static_cast<Fl_Color>(couleur));
+}
+
+void fl_circf(int x, int y, int d, Fl_Color couleur)
+{
+    fl_color(couleur);
+    fl_pie(x, y, d, d, 0, 360);
+}
+
+void fl_circf(int x, int y, int d, int couleur)
+{
+    fl_circf(x, y, d, static_cast<Fl_Color>(couleur));
+}
+
+void fl_rectbound(int x, int y, int w, int h, int couleur)
+{
+    fl_color(static_cast<Fl_Color>(couleur));
+    fl_rectf(x, y, w, h);
+    fl_color(FL_BLACK);
+    fl_rect(x, y, w, h);
+}
+
+void fl_rectbound(int& x, int& y, int& w, int& h, Fl_Color& couleur)
+{
+    fl_rectbound(x, y, w, h, static_cast<int>(couleur));
+}
+
+void fl_line(int x1, int y1, int x2, int y2, Fl_Color couleur)
+{
+    fl_color(couleur);
+    fl_line(x1, y1, x2, y2);
+}
+
+void fl_line(int x1, int y1, int x2, int y2, Fl_Color& couleur)
+{
+    fl_color(couleur);
+    fl_line(x1, y1, x2, y2);
+}
+
+// ---- Widget and drawing wrappers ----------------------------------------------------
+
+void fl_set_Sinput(Fl_Widget* champ, const String& texte)
+{
+    char* chaine = Stoa(texte);
+    static_cast<Fl_Input_*>(champ)->value(chaine);
+    delete[] chaine;
+}
+
+Fl_Widget* fl_add_Stext(Fl_Boxtype boite, int x, int y, int w, int h, const String& texte)
+{
+    Fl_Widget* widget = new Fl_FormsText(boite, x, y, w, h);
+    char* chaine = Stoa(texte);
+    widget->copy_label(chaine);
+    delete[] chaine;
+    widget->align(FL_ALIGN_LEFT);
+    return widget;
+}
+
+void fl_add_browser_Sline(Fl_Widget* browser, const String& texte)
+{
+    char* chaine = Stoa(texte);
+    static_cast<Fl_Browser*>(browser)->add(chaine);
+    delete[] chaine;
+}
+
+void fl_replace_browser_Sline(Fl_Widget* browser, int n, const String& texte)
+{
+    char* chaine = Stoa(texte);
+    static_cast<Fl_Browser*>(browser)->text(n, chaine);
+    delete[] chaine;
+}
+
+void fl_set_object_Slabel(Fl_Widget* widget, const String& texte, int n)
+{
+    const String debut = (n < 0 || static_cast<std::size_t>(n) >= texte.size()) ? texte : my_before(texte, n);
+    char* chaine = Stoa(debut);
+    widget->copy_label(chaine);
+    delete[] chaine;
+}
+
+void fl_drw_String(Fl_Align alignement, int x, int y, int w, int h, Fl_Color couleur, int taille,
+                   Fl_Font police, const String& texte)
+{
+    fl_font(police, taille);
+    fl_color(couleur);
+    char* chaine = Stoa(texte);
+    fl_draw(chaine, x, y, w, h, alignement, nullptr, 1);
+    delete[] chaine;
+}
+
+// ---- Question and input dialogs -----------------------------------------------------
+
+int fl_show_Squestion(const String& question, int)
+{
+    if (!affichage_disponible())
+        return 0;
+    char* chaine = Stoa(question);
+    const int reponse = fl_choice("%s", fl_no, fl_yes, nullptr, chaine);
+    delete[] chaine;
+    return reponse == 1 ? 1 : 0;
+}
+
+// The answer typed and confirmed, or null when the dialog was cancelled or cannot be shown.
+static const char* demander(const String& invite, const String& initial)
+{
+    if (!affichage_disponible())
+        return nullptr;
+    char* chaine_invite = Stoa(invite);
+    char* chaine_initiale = Stoa(initial);
+    const char* reponse = fl_input("%s", chaine_initiale, chaine_invite);
+    delete[] chaine_invite;
+    delete[] chaine_initiale;
+    return reponse;
+}
+
+String fl_show_Sinput(const String& invite, const String& initial)
+{
+    const char* reponse = demander(invite, initial);
+    return reponse == nullptr ? String() : String(reponse);
+}
+
+int fl_show_int(const char* invite, int initial)
+{
+    char texte[100];
+    std::snprintf(texte, sizeof texte, "%d", initial);
+    const char* reponse = demander(invite, texte);
+    int valeur = initial;
+    if (reponse == nullptr || std::sscanf(reponse, "%d", &valeur) != 1)
+        return initial;
+    return valeur;
+}
+
+double fl_show_double(const String& invite, double initial)
+{
+    // The largest double takes 309 digits before the point in fixed notation.
+    char texte[400];
+    std::snprintf(texte, sizeof texte, "%lf", initial);
+    const char* reponse = demander(invite, texte);
+    double valeur = initial;
+    if (reponse == nullptr || std::sscanf(reponse, "%lf", &valeur) != 1)
+        return initial;
+    return valeur;
+}
+
+double fl_show_double(const char* invite, double initial)
+{
+    return fl_show_double(String(invite == nullptr ? "" : invite), initial);
+}
+
+// ---- Long message -------------------------------------------------------------------
+
+static const char* const titre_messages = "Messages";
+static const char* const libelle_quitter = "Quit";
+static const char* const libelle_enregistrer = "save";
+static const char* const titre_enregistrement = "save message";
+static const char* const motif_enregistrement = "*.txt";
+
+list_String lignes_message(const String& texte)
+{
+    list_String lignes;
+    String reste;
+    lignes.push_back(next_record(texte, '\n', reste));
+    while (!reste.empty())
+        lignes.push_back(next_record(reste, '\n', reste));
+    return lignes;
+}
+
+bool enregistrer_message(const String& nom, const String& texte)
+{
+    ofstream_texte fichier(nom);
+    if (!fichier.is_open())
+        return false;
+    fichier << texte;
+    fichier.close();
+    return !fichier.fail();
+}
+
+void fl_show_Sbigmessages(const String& texte, int colonnes)
+{
+    if (!affichage_disponible())
+        return;
+    Fl_Window* fenetre = new Fl_Window(6 * colonnes + 10, 570, titre_messages);
+    fenetre->set_modal();
+    Fl_Multi_Browser* liste = new Fl_Multi_Browser(5, 10, 6 * colonnes, 500);
+    Fl_Button* bouton_quitter = new Fl_Button(250, 530, 50, 30, libelle_quitter);
+    Fl_Button* bouton_enregistrer = new Fl_Button(80, 530, 50, 30, libelle_enregistrer);
+    fenetre->end();
+    for (const String& ligne : lignes_message(texte))
+        fl_add_browser_Sline(liste, ligne);
+    fenetre->show();
+
+    Fl_Widget* lu = nullptr;
+    for (;;) {
+        // Sleeps until the next event, except right after a widget was read: others may
+        // still be queued, and the queue does not wake a wait.
+        if (lu == nullptr)
+            Fl::wait();
+        else
+            Fl::check();
+        lu = Fl::readqueue();
+        if (lu == bouton_enregistrer) {
+            const char* nom = fl_show_file_selector(titre_enregistrement, "", motif_enregistrement, "");
+            if (nom != nullptr)
+                enregistrer_message(nom, texte);
+        }
+        // The close control and Escape hide the window and queue it: taken as "Quit".
+        if (lu == bouton_quitter || lu == fenetre)
+            break;
+    }
+    fenetre->hide();
+    delete fenetre;
+}
+
+// ---- Hit test -----------------------------------------------------------------------
+
+static bool entre(double v, double a, double b)
+{
+    return (a <= v && v <= b) || (b <= v && v <= a);
+}
+
+bool point_dans_segment(double x, double y, double x1, double y1, double x2, double y2, double t)
+{
+    const double epsilon = 1e-10;
+    if (std::fabs(x1 - x2) <= epsilon)
+        return entre(y, y1, y2) && std::fabs(x - x1) < t;
+    if (std::fabs(y1 - y2) <= epsilon)
+        return entre(x, x1, x2) && std::fabs(y - y1) < t;
+    if (!entre(x, x1, x2) || !entre(y, y1, y2))
+        return false;
+    const double longueur = std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));
+    if (longueur <= epsilon)
+        return false;
+    const double distance = std::fabs((x - x1) * (y1 - y2) - (y - y1) * (x1 - x2)) / longueur;
+    return distance < t;
+}

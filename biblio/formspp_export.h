@@ -1,0 +1,103 @@
+// formspp_export.h — a report written as PDF, PostScript or plain text, and the outside
+// viewer programs that open the temporary exports.
+//
+// The writers take a stream that writes each '\n' as CR LF (an ofstream_texte): the PDF's
+// cross-reference offsets and stream lengths count two bytes per line end.
+// Printed page: 7-point Times-Roman, a line every 10 points from the top (PDF 780, PostScript
+// 800, less 10 per line position), columns from x = 40, 5 points per character of width.
+// A text line's field starts two characters after the "#" that ends the previous one (the
+// character right after each "#" is never printed), is cut to its column's width, loses
+// its "(" and ")", and is printed unless it is exactly one space; a backslash is written
+// escaped, so every string stays well formed.
+#ifndef BIBLIO_FORMSPP_EXPORT_H
+#define BIBLIO_FORMSPP_EXPORT_H
+
+#include <cstddef>
+#include <ostream>
+#include <vector>
+
+#include "Stringpp.h"
+#include "formspp_visionneuse.h"
+
+// ---- PDF and PostScript -------------------------------------------------------------
+
+// Allocate on the heap (it holds a 100000-byte buffer). The lines are borrowed. The column
+// tables start empty (nothing printed for fields, no vertical rules) and are not reset by
+// the begin steps: an export starts from what the previous one left until its first
+// column line.
+class OFD_afficheur_filtre_impression {
+public:
+    OFD_afficheur_filtre_impression(String* lignes, int nombre);
+
+    int typeligne(const String& ligne);
+    // The whole report, paginated by 77 counted lines.
+    void imprime_pdf(std::ostream& flux);
+    void imprime_postscript(std::ostream& flux);
+    // The steps of the two writers. pauses is the number of page breaks so far, this one
+    // included; the PDF counts its pages itself. A PDF page's content is kept until the
+    // page ends, so that its length is written before it.
+    void begin_pdf(std::ostream& flux);
+    void next_page_pdf(std::ostream& flux, int pauses);
+    void end_pdf(std::ostream& flux);
+    void pdf(std::ostream& flux, const String& ligne);
+    void begin_postscript(std::ostream& flux);
+    void next_page_postscript(std::ostream& flux, int pauses);
+    void end_postscript(std::ostream& flux);
+    void postscript(std::ostream& flux, const String& ligne);
+
+    int vide = 0;
+    String* table_lignes;
+    int nombre_lignes;
+    int postscript_origine_ligne = 800;
+    int pdf_origine_ligne = 780;
+    int pdf_page_courante = 0;
+    int postscript_origine_col = 40;
+    int table_colonne[colonnes_max] = {};
+    bool table_colonne_trait[colonnes_max] = {};
+    char chaine_interm[100000] = {};
+    int postscript_ligne = 1;
+    int postscript_ligne_trait = 1;
+
+private:
+    // Writes the text and a line end, counting the bytes written so far.
+    void ecrire(std::ostream& flux, const String& texte);
+    // The current page's stream as a whole, with its length; then empties it.
+    void ecrire_contenu_pdf(std::ostream& flux);
+    void ecrire_page_pdf(std::ostream& flux, int page);
+    // The vertical rules of the open table, into the page content or onto the stream.
+    void fermer_table_pdf(const String& retrait);
+    void fermer_table_postscript(std::ostream& flux);
+    // The printed fields of a text line: x and text of each.
+    std::vector<std::pair<int, String>> champs(const String& ligne) const;
+    int x_colonne(int colonne) const;
+
+    std::size_t internal_octets = 0;
+    std::vector<std::size_t> internal_objets;
+    String internal_contenu;
+};
+
+// ---- Plain text ---------------------------------------------------------------------
+
+class OFD_afficheur_filtre_texte {
+public:
+    OFD_afficheur_filtre_texte(String* lignes, int nombre);
+
+    int typeligne(const String& ligne);
+    // Every line in order.
+    void imprime(std::ostream& flux);
+    // A text line as it is, "#" included; 55 "-" for a column or rule line; then a line end.
+    void imprime_ligne(std::ostream& flux, const String& ligne);
+
+    int nombre_lignes;
+    String* table_lignes;
+};
+
+// ---- Outside programs ---------------------------------------------------------------
+
+// Runs the program (looked up in PATH) with the one argument, without a shell, and waits
+// for its end. False when it could not be started.
+bool lancer_et_attendre(const String& programme, const String& argument);
+// The messages of the viewer's exports, French for langue 0, English otherwise.
+String message_export(int langue, bool ecrit, const String& nom);
+
+#endif

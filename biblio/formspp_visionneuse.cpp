@@ -1,0 +1,322 @@
+// formspp_visionneuse.cpp — report format, pagination, screen rendering and the viewer window.
+#include "formspp_visionneuse.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+#include <FL/forms.H>
+
+#include "formspp.h"
+#include "formspp_dialogues.h"
+#include "formspp_export.h"
+
+// ---- The report line format ---------------------------------------------------------
+
+int type_ligne_rapport(const String& ligne)
+{
+    if (ligne.size() < 2 || ligne[0] != '#')
+        return 0;
+    switch (ligne[1]) {
+    case 'T': return 3;
+    case 'C': return 1;
+    case 'P': return 2;
+    default: return 0;
+    }
+}
+
+bool ligne_comptee(const String& ligne)
+{
+    const int type = type_ligne_rapport(ligne);
+    return type == 0 || type == 3;
+}
+
+void lire_colonnes(const String& ligne, int largeurs[colonnes_max], bool traits[colonnes_max])
+{
+    for (int c = 0; c < colonnes_max; ++c) {
+        largeurs[c] = 0;
+        traits[c] = false;
+    }
+    int valeur = 0;
+    int colonne = -1;
+    for (char caractere : ligne) {
+        if (caractere >= '0' && caractere <= '9') {
+            valeur = valeur * 10 + (caractere - '0');
+            if (valeur > largeur_colonne_max)
+                valeur = largeur_colonne_max;
+        } else if (caractere == 'T') {
+            if (colonne + 1 < colonnes_max)
+                traits[colonne + 1] = true;
+        } else if (caractere == ' ' && valeur != 0) {
+            ++colonne;
+            if (colonne < colonnes_max)
+                largeurs[colonne] = valeur;
+            valeur = 0;
+        }
+    }
+}
+
+list_int debuts_de_page(const String* lignes, int nombre)
+{
+    list_int debuts{0};
+    int debut = 0;
+    int compte = 0;
+    for (int j = 0; j < nombre; ++j) {
+        if (compte >= debut + lignes_par_page) {
+            debut = j;
+            compte = j;
+            debuts.push_back(j);
+        }
+        if (ligne_comptee(lignes[j]))
+            ++compte;
+    }
+    return debuts;
+}
+
+static const char* const prefixe_ecran = "@f@S12 ";
+static const std::size_t longueur_ligne_ecran = 161;
+
+list_String lignes_ecran(const String& page)
+{
+    list_String lignes;
+    const String prefixe = prefixe_ecran;
+    String reste = page;
+    while (!reste.empty()) {
+        String ligne = next_record(reste, '\n', reste);
+        const bool texte = ligne.compare(0, prefixe.size(), prefixe) == 0;
+        lignes.push_back(ligne.substr(0, longueur_ligne_ecran));
+        std::size_t suite = longueur_ligne_ecran;
+        while (suite < ligne.size()) {
+            const std::size_t place = texte ? longueur_ligne_ecran - prefixe.size() : longueur_ligne_ecran;
+            lignes.push_back((texte ? prefixe : String()) + ligne.substr(suite, place));
+            suite += place;
+        }
+    }
+    return lignes;
+}
+
+// ---- Screen rendering ---------------------------------------------------------------
+
+OFD_afficheur_filtre_affichage::OFD_afficheur_filtre_affichage(String* lignes, int nombre)
+    : nombre_lignes(nombre), table_lignes(lignes)
+{
+}
+
+int OFD_afficheur_filtre_affichage::typeligne(const String& ligne)
+{
+    return type_ligne_rapport(ligne);
+}
+
+String OFD_afficheur_filtre_affichage::visu_ligne(const String& ligne)
+{
+    switch (typeligne(ligne)) {
+    case 1:
+    case 2:
+        lire_colonnes(ligne, table_colonne, table_colonne_trait);
+        return String();
+    case 3:
+        return String(122, '-');
+    default:
+        break;
+    }
+    String resultat = prefixe_ecran;
+    std::size_t debut = 0;
+    for (int colonne = 0;; ++colonne) {
+        const int largeur = colonne < colonnes_max ? table_colonne[colonne] : 0;
+        const std::size_t fin = ligne.find('#', debut);
+        const String champ = ligne.substr(debut, fin == String::npos ? String::npos : fin - debut);
+        const String coupe = champ.substr(0, static_cast<std::size_t>(largeur));
+        resultat += coupe;
+        if (fin == String::npos)
+            break;
+        resultat.append(static_cast<std::size_t>(largeur) - coupe.size(), ' ');
+        debut = fin + 1;
+    }
+    return resultat;
+}
+
+String OFD_afficheur_filtre_affichage::visu_page(int p)
+{
+    buffer.clear();
+    const list_int debuts = debuts_de_page(table_lignes, nombre_lignes);
+    if (p < 0 || static_cast<std::size_t>(p) >= debuts.size())
+        return buffer;
+    auto debut = debuts.begin();
+    std::advance(debut, p);
+    int compte = 0;
+    for (int j = *debut; j < nombre_lignes && compte < lignes_par_page; ++j) {
+        buffer += visu_ligne(table_lignes[j]);
+        buffer += '\n';
+        if (ligne_comptee(table_lignes[j]))
+            ++compte;
+    }
+    return buffer;
+}
+
+int OFD_afficheur_filtre_affichage::nb_pages()
+{
+    return static_cast<int>(debuts_de_page(table_lignes, nombre_lignes).size()) - 1;
+}
+
+// ---- The viewer window --------------------------------------------------------------
+
+namespace {
+
+struct textes_afficheur {
+    const char* page_suivante;
+    const char* page_precedente;
+    const char* annuler;
+    const char* fichier_pdf;
+    const char* fichier_texte;
+};
+
+const textes_afficheur textes_francais = {"page suivante", "page precedente", "ANNULER", "fichier pdf",
+                                          "fichier texte"};
+const textes_afficheur textes_anglais = {"next page", "previous page", "CANCEL", "pdf file", "text file"};
+
+const int longueur_titre = 81;
+const int longueur_indicateur = 25;
+
+Fl_Widget* bouton(int x, int y, int w, int h, const char* libelle)
+{
+    Fl_Widget* b = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, libelle);
+    b->labelfont(FL_TIMES);
+    b->labelsize(12);
+    return b;
+}
+
+} // namespace
+
+OFD_afficheur::OFD_afficheur(Fl_Window* appelant_, int langue_)
+    : langue(langue_), appelant(appelant_), vdata(nullptr), ldata(0)
+{
+    const textes_afficheur& textes = langue == 0 ? textes_francais : textes_anglais;
+    afficheur_form = new Fl_Window(800, 500);
+    afficheur_form->box(FL_NO_BOX);
+    new Fl_Box(FL_UP_BOX, 0, 0, 800, 500, "");
+    Fl_Browser* liste = new Fl_Browser(10, 50, 780, 370);
+    liste->type(FL_HOLD_BROWSER);
+    liste->box(FL_DOWN_BOX);
+    liste->color(FL_BACKGROUND_COLOR);
+    browser = liste;
+    titre = new Fl_FormsText(FL_NO_BOX, 230, 20, 310, 20, "");
+    titre->align(FL_ALIGN_INSIDE);
+    titre->labelfont(FL_HELVETICA_BOLD);
+    titre->labelsize(14);
+    afficheur_page = new Fl_FormsText(FL_NO_BOX, 80, 20, 120, 20, "");
+    afficheur_page->align(FL_ALIGN_LEFT);
+    bouton_page_suivante = bouton(270, 430, 100, 20, textes.page_suivante);
+    bouton_page_precedente = bouton(270, 460, 100, 20, textes.page_precedente);
+    bouton_annuler = bouton(40, 430, 70, 50, textes.annuler);
+    bouton_fichier_pdf = bouton(460, 430, 100, 50, textes.fichier_pdf);
+    bouton_fichier_texte = bouton(660, 430, 100, 50, textes.fichier_texte);
+    champs_input_page = new Fl_Input(150, 445, 40, 20, "");
+    bouton_valid_page = fl_add_button(FL_NORMAL_BUTTON, 190, 445, 20, 20, "");
+    fl_end_form();
+}
+
+OFD_afficheur::~OFD_afficheur()
+{
+    delete afficheur_form;
+    delete filtre_aff;
+    delete filtre_imp;
+    delete filtre_text;
+}
+
+void OFD_afficheur::activation(String* lignes, int nombre, const String& titre_rapport, const String& commande)
+{
+    if (!affichage_disponible())
+        return;
+    appelant->deactivate();
+    if (lignes != nullptr) {
+        commande_pdf = commande;
+        page_courante = 0;
+        delete filtre_aff;
+        delete filtre_imp;
+        delete filtre_text;
+        filtre_aff = new OFD_afficheur_filtre_affichage(lignes, nombre);
+        filtre_imp = new OFD_afficheur_filtre_impression(lignes, nombre);
+        filtre_text = new OFD_afficheur_filtre_texte(lignes, nombre);
+        visu_page();
+        fl_set_object_Slabel(titre, titre_rapport, longueur_titre);
+        afficheur_form->set_modal();
+        fl_show_form(afficheur_form, FL_PLACE_MOUSE, FL_TRANSIENT, "");
+
+        Fl_Widget* lu = nullptr;
+        for (;;) {
+            // Sleeps until the next event, except right after a widget was read: others
+            // may still be queued, and the queue does not wake a wait.
+            if (lu == nullptr)
+                Fl::wait();
+            else
+                Fl::check();
+            lu = Fl::readqueue();
+            if (lu == nullptr)
+                continue;
+            if (lu == bouton_page_precedente)
+                page_precedente();
+            else if (lu == bouton_page_suivante)
+                page_suivante();
+            else if (lu == bouton_fichier_pdf)
+                fichier_pdf();
+            else if (lu == bouton_fichier_texte)
+                fichier_texte();
+            else if (lu == bouton_valid_page) {
+                const long long n = Stol(static_cast<Fl_Input*>(champs_input_page)->value());
+                if (n - 1 >= 0 && n - 1 <= filtre_aff->nb_pages())
+                    page_numero(static_cast<int>(n - 1));
+            }
+            // The close control and Escape hide the window and queue it: taken as the
+            // close button.
+            if (lu == bouton_annuler || lu == afficheur_form)
+                break;
+        }
+        afficheur_form->hide();
+    }
+    appelant->activate();
+}
+
+void OFD_afficheur::activation(list_String& lignes, const String& titre_rapport, const String& commande)
+{
+    String* tableau = array_convert(lignes);
+    activation(tableau, static_cast<int>(lignes.size()), titre_rapport, commande);
+    delete[] tableau;
+}
+
+void OFD_afficheur::visu_page()
+{
+    Fl_Browser* liste = static_cast<Fl_Browser*>(browser);
+    liste->clear();
+    for (const String& ligne : lignes_ecran(filtre_aff->visu_page(page_courante)))
+        fl_add_browser_Sline(liste, ligne);
+    liste->show();
+    const String indicateur = "page " + unslong2S(static_cast<uint32_t>(page_courante + 1)) + " / "
+                              + unslong2S(static_cast<uint32_t>(filtre_aff->nb_pages() + 1)) + "    ";
+    fl_set_object_Slabel(afficheur_page, indicateur, longueur_indicateur);
+    fl_set_Sinput(champs_input_page, unslong2S(static_cast<uint32_t>(page_courante + 1)));
+}
+
+void OFD_afficheur::page_precedente()
+{
+    if (page_courante > 0) {
+        --page_courante;
+        visu_page();
+    }
+}
+
+void OFD_afficheur::page_suivante()
+{
+    if (page_courante < filtre_aff->nb_pages()) {
+        ++page_courante;
+        visu_page();
+    }
+}
+
+void OFD_afficheur::page_numero(int n)
+{
+    if (n >= 0 && n <= filtre_aff->nb_pages()) {
+        page_courante = n;
+        visu_page();
+    }
+}

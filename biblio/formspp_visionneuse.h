@@ -1,0 +1,126 @@
+// formspp_visionneuse.h — the report line format, its pagination and screen rendering, and
+// the modal viewer window OFD_afficheur that shows a report page by page.
+//
+// A report is an array of lines. A line beginning with "#C" or "#P" declares column
+// widths, one beginning with "#T" is a horizontal rule, every other line (any line shorter
+// than 2 characters among them) is text whose fields are separated by "#". A page holds
+// 77 counted lines: text and rule lines count, column lines do not.
+#ifndef BIBLIO_FORMSPP_VISIONNEUSE_H
+#define BIBLIO_FORMSPP_VISIONNEUSE_H
+
+#include "Stringpp.h"
+#include "list.h"
+
+class Fl_Widget;
+class Fl_Window;
+class OFD_afficheur_filtre_impression;
+class OFD_afficheur_filtre_texte;
+
+// ---- The report line format, shared by the screen and the exports --------------------
+
+const int lignes_par_page = 77;
+const int colonnes_max = 15;
+// Widths are read up to this value, larger numbers stand for it (keeps the arithmetic in range).
+const int largeur_colonne_max = 100000;
+
+// 0 text line, 1 column line "#C", 2 column line "#P", 3 rule line "#T".
+int type_ligne_rapport(const String& ligne);
+// Text and rule lines count toward the page.
+bool ligne_comptee(const String& ligne);
+// Reads a column line into the 15 widths and rule marks, all cleared first: each number
+// followed by a space is the next column's width (a final number without its space, and a
+// 0, declare nothing), a "T" marks the column being read or the next one, other
+// characters are ignored. Columns past the 15th are not stored.
+void lire_colonnes(const String& ligne, int largeurs[colonnes_max], bool traits[colonnes_max]);
+// Index of the first line of each page, in order; an empty report has one page at 0.
+// A page starts at line j when the lines before it on the page already count 77.
+list_int debuts_de_page(const String* lignes, int nombre);
+// The browser lines of a page text: cut at each newline (a final newline ends the last
+// line), each cut to at most 161 characters. A longer text line goes on in the next
+// browser lines, each starting again with the fixed-pitch prefix; no character is lost.
+list_String lignes_ecran(const String& page);
+
+// ---- Screen rendering ---------------------------------------------------------------
+
+class OFD_afficheur_filtre_affichage {
+public:
+    // The lines are borrowed: they must outlive the filter.
+    OFD_afficheur_filtre_affichage(String* lignes, int nombre);
+
+    int typeligne(const String& ligne);
+    // A column line is read into the tables and gives the empty text; a rule line gives
+    // 122 "-"; a text line gives "@f@S12 " (fixed-pitch font, size 12, then a shown space)
+    // followed by its fields, each ended by a "#" cut and padded to its column's width, the
+    // last one cut and not padded; a field of a column without width shows nothing.
+    String visu_ligne(const String& ligne);
+    // The screen text of page p (from 0): each line's text followed by a newline; the
+    // empty text for a page past the end. The column tables go on from the last column
+    // line rendered, whichever page it was on.
+    String visu_page(int p);
+    // The index of the last page (0 for one page, and for an empty report).
+    int nb_pages();
+
+    String buffer;
+    // Zero widths and no marks until a column line is rendered: text shows the prefix only.
+    int table_colonne[colonnes_max] = {};
+    bool table_colonne_trait[colonnes_max] = {};
+    int nombre_lignes;
+    String* table_lignes;
+};
+
+// ---- The viewer window --------------------------------------------------------------
+
+// A window 800 x 500 with the report's title, a page indicator, the page's lines, buttons
+// for the previous and next pages, a page entry with its small button, the PDF and text
+// exports and the close button; French texts for langue 0, English otherwise. Built
+// hidden; shown by each activation. Owns its window and filters.
+class OFD_afficheur {
+public:
+    // The calling window must not be null: it is deactivated while the viewer runs.
+    OFD_afficheur(Fl_Window* appelant, int langue);
+    ~OFD_afficheur();
+    OFD_afficheur(const OFD_afficheur&) = delete;
+    OFD_afficheur& operator=(const OFD_afficheur&) = delete;
+
+    // Shows the report from its first page, modal, and returns when the user closes the
+    // viewer: its close button, or the window manager's close control or Escape, which end
+    // it alike. The lines must stay valid during the call; null lines (an empty list) show
+    // nothing. commande is the PDF viewer program run on "tmp.pdf"; empty: none. Without a
+    // display nothing is shown and the call returns at once.
+    void activation(String* lignes, int nombre, const String& titre_rapport, const String& commande);
+    void activation(list_String& lignes, const String& titre_rapport, const String& commande);
+    // Shows page_courante.
+    void visu_page();
+    // One page back or forward, or to page n (from 0), when that page exists.
+    void page_precedente();
+    void page_suivante();
+    void page_numero(int n);
+    // The exports (formspp_export.h).
+    void fichier_pdf();
+    void fichier_texte();
+    void imprime_tmp_pdf();
+    void imprime_tmp_ps();
+
+    int langue;
+    int page_courante = 0;
+    OFD_afficheur_filtre_affichage* filtre_aff = nullptr;
+    OFD_afficheur_filtre_impression* filtre_imp = nullptr;
+    OFD_afficheur_filtre_texte* filtre_text = nullptr;
+    String commande_pdf;
+    Fl_Window* afficheur_form;
+    Fl_Window* appelant;
+    Fl_Widget* titre;
+    Fl_Widget* afficheur_page;
+    Fl_Widget* browser;
+    Fl_Widget* bouton_page_precedente;
+    Fl_Widget* bouton_page_suivante;
+    Fl_Widget* bouton_annuler;
+    Fl_Widget* bouton_fichier_pdf;
+    Fl_Widget* bouton_fichier_texte;
+    Fl_Widget* champs_input_page;
+    Fl_Widget* bouton_valid_page;
+    void* vdata;
+    long ldata;
+};
+
+#endif
