@@ -8,7 +8,9 @@
 
 static const char* const message_non_charge = "tarvik : fenetres indisponibles, module non charge : ";
 static const char* const message_version = "version d'interface inattendue dans ";
-static const char* const dossier_installe = "/../lib/tarvik/";
+// Installed, the module is in the program's private folder (TARVIK_MODULE_RELATIF, given by
+// the build: ../lib/tarvik, or ../lib/<multiarch>/tarvik with the prefix /usr on Debian).
+static const char* const dossier_installe = "/" TARVIK_MODULE_RELATIF "/";
 
 // The folder of the running executable, without its final '/'; empty when unknown.
 static String dossier_executable()

@@ -12,7 +12,7 @@ bool affichage_nomme();
 // The module's entry points, loaded at the first call when DISPLAY names a display; null
 // without DISPLAY, or when the module cannot be loaded, which is then said once in one line
 // on the standard error. The module is looked for beside the program's executable, then in
-// ../lib/tarvik from it (the installed layout).
+// the installed layout's private folder (../lib/tarvik from it, or ../lib/<multiarch>/tarvik).
 const tarvik_fenetres_entrees* fenetres();
 
 // Shows the text in a box when a display is there (the displayer installed for the run's

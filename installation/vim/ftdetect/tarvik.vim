@@ -1,0 +1,2 @@
+" Sources of the accumulator machine assembler tarvik.
+au BufRead,BufNewFile *.acc setfiletype tarvik

@@ -1,0 +1,156 @@
+#!/bin/bash
+# test_installation.sh — the installed tarvik and library, as a lab machine and another teaching
+# program see them: installed into a staging folder with `cmake --install`, then used from there.
+# Usage: test_installation.sh CAS, with CONSTRUCTION (the build folder), STAGING (the staging
+# folder, made by the case "installer" that the others need), EXEMPLES (the shipped examples)
+# and SANITIZE (ON in sanitizer builds) in the environment.
+set -u
+NOM_CAS=${1:?cas}
+: "${CONSTRUCTION:?dossier de construction}" "${STAGING:?dossier installe}" "${EXEMPLES:?dossier des exemples}"
+SANITIZE=${SANITIZE:-OFF}
+readonly ICI=$(cd "$(dirname "$0")" && pwd)
+
+TRAVAIL=$(mktemp -d "${TMPDIR:-/tmp}/installation.XXXXXX")
+trap 'rm -rf "$TRAVAIL"' EXIT
+
+echec() {
+    echo "ECHEC ($NOM_CAS) : $*" >&2
+    exit 1
+}
+verifier_egal() {
+    [[ $2 == "$3" ]] || echec "$1 : attendu [$3], obtenu [$2]"
+}
+octets() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //;s/ $//'; }
+
+# Installs the build afresh into the staging folder; the other cases only read it.
+cas_installer() {
+    rm -rf "$STAGING"
+    cmake --install "$CONSTRUCTION" --prefix "$STAGING" >"$TRAVAIL/installation.log" 2>&1 ||
+        echec "cmake --install : $(cat "$TRAVAIL/installation.log")"
+    [[ -x $STAGING/bin/tarvik ]] || echec "pas de bin/tarvik installe"
+}
+
+# The installed program, headless, on every shipped example: the machine file's bytes and the
+# one line of result.
+cas_programme() {
+    local source base sortie statut
+    for source in "$EXEMPLES"/*.acc; do
+        base=$(basename "$source" .acc)
+        cp "$source" "$TRAVAIL/$base.acc"
+        sortie=$(cd "$TRAVAIL" && env -u DISPLAY "$STAGING/bin/tarvik" "$base.acc" 2>"$TRAVAIL/$base.err")
+        statut=$?
+        verifier_egal "statut pour $base" "$statut" 0
+        verifier_egal "sortie pour $base" "$sortie" "generation de $base.bin"
+        verifier_egal "erreurs pour $base" "$(cat "$TRAVAIL/$base.err")" ""
+        verifier_egal "octets de $base.bin" "$(octets "$TRAVAIL/$base.bin")" "$(octets "$EXEMPLES/$base.bin")"
+    done
+    sortie=$(env -u DISPLAY "$STAGING/bin/tarvik" -v)
+    verifier_egal "version" "$sortie" "TARVIK : assembleur de machine a accumulateur  $(version_projet)"
+}
+
+version_projet() { sed -n 's/^project(tarvik VERSION \([0-9.]*\).*/\1/p' "$ICI/../../CMakeLists.txt"; }
+
+# The installed program finds its windowed module in the installed layout (nothing lies beside
+# it): DISPLAY names a display that is not there, so the module is loaded, finds no display,
+# and the run goes on without a box.
+cas_module() {
+    [[ ! -e $STAGING/bin/tarvik_fenetres.so ]] || echec "le module ne doit pas etre a cote du programme"
+    local module
+    module=$(find "$STAGING/lib" -name tarvik_fenetres.so -path '*/tarvik/*')
+    [[ -n $module ]] || echec "module non installe sous lib/.../tarvik/"
+    printf 'NOP\nEND' >"$TRAVAIL/nop.acc"
+    # A display number that no server holds (tests/gui's servers take free numbers below).
+    local sortie statut absent=:$((RANDOM % 1000 + 5000))
+    while [[ -e /tmp/.X11-unix/X${absent#:} ]]; do absent=:$((${absent#:} + 1)); done
+    sortie=$(cd "$TRAVAIL" && DISPLAY=$absent "$STAGING/bin/tarvik" nop.acc 2>"$TRAVAIL/nop.err")
+    statut=$?
+    verifier_egal "statut" "$statut" 0
+    verifier_egal "sortie" "$sortie" "generation de nop.bin"
+    verifier_egal "erreurs (module charge)" "$(cat "$TRAVAIL/nop.err")" ""
+    # The same program in a folder without the module says so, and still assembles.
+    mkdir -p "$TRAVAIL/seul/bin"
+    cp "$STAGING/bin/tarvik" "$TRAVAIL/seul/bin/"
+    sortie=$(cd "$TRAVAIL" && DISPLAY=$absent "$TRAVAIL/seul/bin/tarvik" nop.acc 2>"$TRAVAIL/nop.err")
+    verifier_egal "sortie sans module" "$sortie" "generation de nop.bin"
+    [[ $(cat "$TRAVAIL/nop.err") == "tarvik : fenetres indisponibles, module non charge : "* ]] ||
+        echec "message sans module : $(cat "$TRAVAIL/nop.err")"
+}
+
+# Another program built on the installed library alone, with find_package(biblio).
+cas_bibliotheque() {
+    local drapeaux=()
+    if [[ $SANITIZE == ON ]]; then
+        # The installed archives were compiled with the sanitizers: their users link them too.
+        drapeaux=(-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined
+                  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined)
+    fi
+    cmake -S "$ICI/exterieur" -B "$TRAVAIL/exterieur" -DCMAKE_PREFIX_PATH="$STAGING" "${drapeaux[@]}" \
+        >"$TRAVAIL/configuration.log" 2>&1 || echec "configuration : $(cat "$TRAVAIL/configuration.log")"
+    cmake --build "$TRAVAIL/exterieur" >"$TRAVAIL/construction.log" 2>&1 ||
+        echec "construction : $(cat "$TRAVAIL/construction.log")"
+    grep -q -- "$STAGING" "$TRAVAIL/exterieur/CMakeCache.txt" || echec "biblio pas trouvee dans le staging"
+    local sortie
+    sortie=$(env -u DISPLAY "$TRAVAIL/exterieur/exterieur_chaines" "$TRAVAIL/texte.txt") || echec "exterieur_chaines"
+    verifier_egal "exterieur_chaines" "$sortie" "1a2b 31 LIGNE UN"
+    verifier_egal "fichier texte CR LF" "$(octets "$TRAVAIL/texte.txt")" \
+        "6c 69 67 6e 65 20 75 6e 0d 0a 6c 69 67 6e 65 20 64 65 75 78 0d 0a"
+    sortie=$(env -u DISPLAY "$TRAVAIL/exterieur/exterieur_biblio") || echec "exterieur_biblio"
+    verifier_egal "exterieur_biblio" "$sortie" "sans affichage"
+    # Every header of the library is installed.
+    local entete
+    for entete in "$ICI"/../../biblio/*.h; do
+        [[ -f $STAGING/include/biblio/$(basename "$entete") ]] || echec "en-tete non installe : $(basename "$entete")"
+    done
+}
+
+# The desktop files as the desktop reads them: entry, MIME type, highlighting, man page.
+cas_bureau() {
+    local partage=$STAGING/share
+    desktop-file-validate "$partage/applications/tarvik.desktop" >"$TRAVAIL/desktop.log" 2>&1 ||
+        echec "desktop-file-validate : $(cat "$TRAVAIL/desktop.log")"
+    [[ ! -s $TRAVAIL/desktop.log ]] || echec "desktop-file-validate : $(cat "$TRAVAIL/desktop.log")"
+    grep -qx 'Exec=tarvik %f' "$partage/applications/tarvik.desktop" || echec "Exec de l'entree"
+    grep -qx 'MimeType=text/x-tarvik-acc;' "$partage/applications/tarvik.desktop" || echec "MimeType de l'entree"
+    [[ -f $partage/icons/hicolor/scalable/apps/tarvik.svg ]] || echec "icone"
+    xmllint --noout "$partage/icons/hicolor/scalable/apps/tarvik.svg" 2>"$TRAVAIL/xml.log" || echec "icone : $(cat "$TRAVAIL/xml.log")"
+
+    # The MIME database built from the installed type gives *.acc to text/x-tarvik-acc.
+    mkdir -p "$TRAVAIL/mime/packages"
+    cp "$partage/mime/packages/tarvik.xml" "$TRAVAIL/mime/packages/"
+    update-mime-database "$TRAVAIL/mime" >"$TRAVAIL/mime.log" 2>&1 || echec "update-mime-database : $(cat "$TRAVAIL/mime.log")"
+    grep -q '^text/x-tarvik-acc:\*\.acc$' "$TRAVAIL/mime/globs" || echec "glob *.acc absent : $(cat "$TRAVAIL/mime/globs")"
+
+    local version
+    for version in 4 5; do
+        xmllint --noout --relaxng /usr/share/gtksourceview-5/language-specs/language2.rng \
+            "$partage/gtksourceview-$version/language-specs/tarvik.lang" 2>"$TRAVAIL/lang.log" ||
+            echec "tarvik.lang : $(cat "$TRAVAIL/lang.log")"
+    done
+
+    local page=$partage/man/man1/tarvik.1.gz
+    [[ -f $page ]] || echec "page de manuel"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$TRAVAIL/man.log" ||
+        echec "man : $(cat "$TRAVAIL/man.log")"
+    [[ ! -s $TRAVAIL/man.log ]] || echec "man : $(cat "$TRAVAIL/man.log")"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat -l "$page" >"$TRAVAIL/man.txt" 2>/dev/null
+    grep -q 'generation de' "$TRAVAIL/man.txt" || echec "la page ne montre pas les messages"
+}
+
+# Vim, with only the installed files added to its runtime path: the file type of a .acc file
+# and the syntax group under each kind of word.
+cas_vim() {
+    printf '%s\n' '/* note */' 'boucle:' '        LOAD $10,X' '        BNE boucle:' 'LOAD:' 'END' >"$TRAVAIL/essai.acc"
+    local groupes
+    groupes=$(vim -Nes -u NONE -i NONE --cmd "set rtp^=$STAGING/share/vim/vimfiles" \
+        --cmd 'filetype on' --cmd 'syntax on' \
+        -c 'let g:r = [&filetype, &syntax]' \
+        -c 'for [l, c] in [[1, 1], [2, 1], [3, 9], [3, 14], [3, 18], [4, 9], [4, 13], [5, 1], [6, 1]] | call add(g:r, synIDattr(synID(l, c, 1), "name")) | endfor' \
+        -c "call writefile([join(g:r)], '$TRAVAIL/vim.txt')" -c 'qa!' "$TRAVAIL/essai.acc" 2>&1)
+    [[ -f $TRAVAIL/vim.txt ]] || echec "vim n'a rien ecrit : $groupes"
+    verifier_egal "vim" "$(cat "$TRAVAIL/vim.txt")" \
+        "tarvik tarvik tarvikCommentaire tarvikEtiquette tarvikInstruction tarvikNombre tarvikRegistre tarvikBranchement tarvikEtiquette tarvikEtiquette tarvikDirective"
+}
+
+type -t "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
+"cas_$NOM_CAS"
+echo "ok : $NOM_CAS"
