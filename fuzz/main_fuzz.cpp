@@ -1,0 +1,51 @@
+// main_fuzz.cpp — the entry point of the assembler built for the coverage-guided fuzzer.
+//
+// The same run as the program's own main, repeated in one process. The fuzzer's fork server
+// starts once the program is loaded (shared libraries, static objects) and before the first
+// source is opened; then each forked process runs up to 1000 inputs in a row (persistent
+// mode), because a fork alone costs milliseconds on the machines this runs on.
+//
+// A run ends the process itself on every source error (exit with status 1, or 2 for a
+// scanner failure). In this build only, the link turns exit into __wrap_exit, which throws
+// the status back to the loop: the run's objects are unwound (its files are closed) and the
+// next input starts a new run. The scanner's line counter, the parser object and the image
+// are set afresh by each run; what a run keeps for the life of the process (its scanner)
+// is freed when the forked process ends. Crashes and hangs are found as in the normal
+// program; exit statuses are not looked at.
+#include <cstdlib>
+
+#include "tarvik.h"
+
+#ifndef __AFL_LOOP
+// Built without the fuzzer's compilers: one run, for replaying an input by hand.
+#define __AFL_INIT() \
+    do {             \
+    } while (0)
+static int un_seul_tour = 1;
+#define __AFL_LOOP(n) (un_seul_tour-- > 0)
+#endif
+
+namespace {
+struct fin_du_run {
+    int statut;
+};
+}  // namespace
+
+extern "C" [[noreturn]] void __wrap_exit(int statut)
+{
+    throw fin_du_run{statut};
+}
+
+int main(int argc, char** argv)
+{
+    __AFL_INIT();
+    int statut = 0;
+    while (__AFL_LOOP(1000)) {
+        try {
+            statut = tarvik_main(argc, argv);
+        } catch (const fin_du_run& fin) {
+            statut = fin.statut;
+        }
+    }
+    return statut;
+}
