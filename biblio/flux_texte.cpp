@@ -1,6 +1,8 @@
 // flux_texte.cpp — CR LF text file streams.
 #include "flux_texte.h"
 
+#include <sys/stat.h>
+
 tampon_ecriture_crlf::int_type tampon_ecriture_crlf::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
@@ -48,6 +50,9 @@ ifstream_texte::ifstream_texte(const String& nom)
     : std::istream(nullptr), internal_tampon(&internal_fichier)
 {
     rdbuf(&internal_tampon);
-    if (!internal_fichier.open(nom, std::ios::in | std::ios::binary))
+    // A folder opens but cannot be read: it is not opened.
+    struct stat etat;
+    if ((stat(nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode))
+        || !internal_fichier.open(nom, std::ios::in | std::ios::binary))
         setstate(std::ios::failbit);
 }

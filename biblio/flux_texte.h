@@ -2,7 +2,8 @@
 //
 // ofstream_texte writes every '\n' as the two bytes CR LF; ifstream_texte delivers a CR
 // directly followed by LF as one '\n' and every other byte unchanged, so that files with
-// either kind of line end read alike.
+// either kind of line end read alike. An ifstream_texte on a folder starts failed, as on a
+// missing file.
 #ifndef BIBLIO_FLUX_TEXTE_H
 #define BIBLIO_FLUX_TEXTE_H
 
