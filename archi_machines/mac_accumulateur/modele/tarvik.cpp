@@ -1,14 +1,13 @@
 // tarvik.cpp — the assembler's run: command line, file names, and source to machine file.
 #include "tarvik.h"
 
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <iostream>
-#include <unistd.h>
+#include <sstream>
 
 #include "chargement_fenetres.h"
+#include "ecriture_machine.h"
 #include "flux_texte.h"
 #include "messages.h"
 #include "parse_supl.h"
@@ -48,6 +47,7 @@ static const char* const message_generation = "generation de ";
 static const char* const message_pas_de_generation = "pas de generation ...";
 static const char* const message_trop_long = "ERREUR programme trop long : ";
 static const char* const message_trop_long_fin = " octets pour 65535 au plus";
+static const char* const message_log_incomplet = "WARNING: ecriture incomplete du fichier ";
 static const char* const message_sans_affichage =
     "tarvik : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
     "donner le fichier source en argument : tarvik <fichier>";
@@ -81,35 +81,18 @@ acc_tpen_fichier* parse(const String& fname)
         f_acc.close();
     }
     f_log.close();
+    // The run goes on: the log is a trace, the machine file does not depend on it.
+    if (f_log.fail())
+        std::cerr << message_log_incomplet << nomf_log << std::endl;
     return resultat;
-}
-
-// Writes the machine file beside its final name, then renames it over that name: an
-// existing machine file is replaced whole or left as it was.
-static bool ecrire_fichier_machine(acc_tpen_fichier& programme, const String& nomf_bin)
-{
-    const String nom_provisoire = nomf_bin + "." + unslong2S(static_cast<uint32_t>(getpid())) + ".tmp";
-    const int descripteur = open(nom_provisoire.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (descripteur < 0)
-        return false;
-    close(descripteur);
-    std::fstream f_bin(nom_provisoire, std::ios::out | std::ios::trunc | std::ios::binary);
-    bool ecrit = f_bin.good();
-    if (ecrit) {
-        programme.put_machine(f_bin);
-        f_bin.close();
-        ecrit = !f_bin.fail();
-    }
-    if (ecrit && std::rename(nom_provisoire.c_str(), nomf_bin.c_str()) == 0)
-        return true;
-    std::remove(nom_provisoire.c_str());
-    return false;
 }
 
 int tarvik_main(int argc, char** argv)
 {
     // Boxes are shown only with a display, through the windowed module.
     installer_afficheur(boite_message);
+    // Past a file size limit a write fails and is reported, instead of ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     String nomf;
     if (argc < 2) {
         const tarvik_fenetres_entrees* entrees = fenetres();
@@ -148,8 +131,10 @@ int tarvik_main(int argc, char** argv)
     if (taille > taille_max_fichier_machine)
         erreur_fatale(message_trop_long + unslong2S(static_cast<uint32_t>(taille)) + message_trop_long_fin);
 
-    const String message = ecrire_fichier_machine(*pautom, nomf_bin) ? message_generation + nomf_bin
-                                                                      : String(message_pas_de_generation);
+    std::ostringstream image;
+    pautom->put_machine(image);
+    const String message = ecrire_fichier_machine(nomf_bin, image.str()) ? message_generation + nomf_bin
+                                                                          : String(message_pas_de_generation);
     signaler(std::cout, message);
     delete pautom;
     return 0;
