@@ -1,0 +1,360 @@
+// The files a run writes: the machine file replaced whole (or written in place where it must
+// be), under any valid name, whatever stands beside it; a log that cannot be written whole;
+// a source that is a folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "execution.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const String source_simple = "LOAD 5\nNOP\nEND";
+const String machine_simple("\x00\x08\x00\x00\x02\x00\x05\x7c", 8);
+const String ancien = "ancien contenu";
+const String avertissement_log = "WARNING: ecriture incomplete du fichier prog.log\n";
+
+// A source of n NOPs: a machine file of n + 4 bytes and a log of several kilobytes.
+String source_nops(int n)
+{
+    String source;
+    for (int i = 0; i < n; ++i)
+        source += "NOP\n";
+    return source + "END";
+}
+
+String machine_nops(int n)
+{
+    String machine;
+    machine += static_cast<char>((n + 4) >> 8);
+    machine += static_cast<char>((n + 4) & 0xFF);
+    machine += String(2, '\0');
+    return machine + String(static_cast<String::size_type>(n), '\x7c');
+}
+
+std::vector<String> noms_dans(const String& dossier)
+{
+    std::vector<String> noms;
+    for (const auto& e : fs::directory_iterator(dossier))
+        noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    return noms;
+}
+
+mode_t mode_de(const String& nom)
+{
+    struct stat etat;
+    EXPECT_EQ(0, stat(nom.c_str(), &etat)) << nom;
+    return etat.st_mode & 07777;
+}
+
+ino_t inode_de(const String& nom)
+{
+    struct stat etat;
+    EXPECT_EQ(0, stat(nom.c_str(), &etat)) << nom;
+    return etat.st_ino;
+}
+
+// Runs the program through /bin/sh: the command line runs with "$@" = the program and
+// its arguments (ulimit, trap, then exec "$@").
+resultat_execution executer_sous_shell(const String& commande, const std::vector<String>& arguments,
+                                       const String& dossier, const String& programme = TARVIK_PROGRAMME)
+{
+    std::vector<String> tout{"-c", commande, "sh", programme};
+    tout.insert(tout.end(), arguments.begin(), arguments.end());
+    return executer_programme("/bin/sh", tout, dossier, {});
+}
+
+}  // namespace
+
+TEST(FichierMachine, UnFichierProvisoireLaisseParUnAutreRunNeBloquePas)
+{
+    // Where process ids repeat (a fresh process namespace, a container whose program is
+    // process 1), a leftover temporary file named after the process id once blocked every
+    // later run.
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/prog.acc", source_simple);
+    const std::vector<String> reliquats{"prog.bin.1.tmp", "prog.bin.2.tmp", "tarvik.tmp", "prog.bin.tmp"};
+    for (const String& r : reliquats)
+        ecrire_fichier(dossier + "/" + r, "reste");
+    const resultat_execution r =
+        executer_programme("/usr/bin/unshare", {"--pid", "--fork", TARVIK_PROGRAMME, "prog.acc"}, dossier, {});
+    if (r.statut != 0 && r.erreur.find("unshare") != String::npos)
+        GTEST_SKIP() << "no new process namespace here: " << r.erreur;
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("generation de prog.bin\n", r.sortie);
+    EXPECT_EQ("", r.erreur);
+    EXPECT_EQ(machine_simple, lire_fichier(dossier + "/prog.bin"));
+    std::vector<String> attendus{"prog.acc", "prog.bin", "prog.log"};
+    attendus.insert(attendus.end(), reliquats.begin(), reliquats.end());
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(attendus, noms_dans(dossier)) << "the leftovers untouched, no file of this run left";
+}
+
+TEST(FichierMachine, NomsLongs)
+{
+    // The longest base name (its ".bin" name has 255 bytes), and a path of 4095 bytes, the
+    // longest the system takes.
+    const String dossier = dossier_temporaire();
+    const String base_longue(251, 'b');
+    String profond = dossier;
+    const String composant(200, 'd');
+    while (profond.size() + 1 + composant.size() + 1 + 8 <= 4095)
+        profond += "/" + composant;
+    const String base_profonde = profond + "/" + String(4095 - profond.size() - 1 - 4, 'p');
+    fs::create_directories(profond);
+    const struct { const char* cas; String base; } cas[] = {
+        {"base name of 251 bytes", dossier + "/" + base_longue},
+        {"path of 4095 bytes", base_profonde},
+    };
+    for (const auto& c : cas) {
+        ASSERT_LE((c.base + ".bin").size(), 4095u) << c.cas;
+        ecrire_fichier(c.base + ".acc", source_simple);
+        ecrire_fichier(c.base + ".bin", ancien);
+        const resultat_execution r = executer_tarvik({c.base + ".acc"}, dossier);
+        EXPECT_EQ(0, r.statut) << c.cas;
+        EXPECT_EQ("generation de " + c.base + ".bin\n", r.sortie) << c.cas;
+        EXPECT_EQ("", r.erreur) << c.cas;
+        EXPECT_EQ(machine_simple, lire_fichier(c.base + ".bin")) << c.cas;
+    }
+    EXPECT_EQ(4095u, (base_profonde + ".bin").size());
+}
+
+TEST(FichierMachine, LeModeDuFichierRemplaceEstGarde)
+{
+    const mode_t masque = umask(0);
+    umask(masque);
+    const struct { const char* cas; bool existe; mode_t mode; mode_t attendu; } cas[] = {
+        {"private", true, 0600, 0600},
+        {"group readable", true, 0640, 0640},
+        {"executable", true, 0755, 0755},
+        {"read-only (replaced all the same)", true, 0444, 0444},
+        {"new file", false, 0, static_cast<mode_t>(0666 & ~masque)},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        ecrire_fichier(dossier + "/prog.acc", source_simple);
+        if (c.existe) {
+            ecrire_fichier(dossier + "/prog.bin", ancien);
+            ASSERT_EQ(0, chmod((dossier + "/prog.bin").c_str(), c.mode));
+        }
+        const resultat_execution r = executer_tarvik({"prog"}, dossier);
+        EXPECT_EQ("generation de prog.bin\n", r.sortie) << c.cas;
+        EXPECT_EQ(machine_simple, lire_fichier(dossier + "/prog.bin")) << c.cas;
+        EXPECT_EQ(c.attendu, mode_de(dossier + "/prog.bin")) << c.cas;
+    }
+}
+
+TEST(FichierMachine, UnLienSymboliqueGardeSonLienEtSaCibleEstEcrite)
+{
+    const struct { const char* cas; std::vector<std::pair<String, String>> liens; String cible; } cas[] = {
+        {"relative link into another folder", {{"prog.bin", "cible/vrai.bin"}}, "cible/vrai.bin"},
+        {"chain of links", {{"prog.bin", "lien2"}, {"lien2", "cible/lien3"}, {"cible/lien3", "vrai.bin"}},
+         "cible/vrai.bin"},
+        {"absolute link", {{"prog.bin", "@/cible/vrai.bin"}}, "cible/vrai.bin"},
+        {"dangling link: its target is made", {{"prog.bin", "cible/nouveau.bin"}}, "cible/nouveau.bin"},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        fs::create_directory(dossier + "/cible");
+        ecrire_fichier(dossier + "/prog.acc", source_simple);
+        ecrire_fichier(dossier + "/cible/vrai.bin", ancien);
+        for (const auto& lien : c.liens) {
+            const String vers = lien.second[0] == '@' ? dossier + lien.second.substr(1) : lien.second;
+            fs::create_symlink(vers, dossier + "/" + lien.first);
+        }
+        const resultat_execution r = executer_tarvik({"prog"}, dossier);
+        EXPECT_EQ("generation de prog.bin\n", r.sortie) << c.cas;
+        for (const auto& lien : c.liens)
+            EXPECT_TRUE(fs::is_symlink(dossier + "/" + lien.first)) << c.cas << ": " << lien.first;
+        EXPECT_EQ(machine_simple, lire_fichier(dossier + "/" + c.cible)) << c.cas;
+        for (const String& nom : noms_dans(dossier + "/cible"))
+            EXPECT_NE(0u, nom.find("tarvik")) << c.cas << ": temporary file left: " << nom;
+    }
+}
+
+TEST(FichierMachine, UnLienPhysiqueEstSepare)
+{
+    // The new machine file is a new file: another name of the old one keeps the old bytes.
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/prog.acc", source_simple);
+    ecrire_fichier(dossier + "/prog.bin", ancien);
+    fs::create_hard_link(dossier + "/prog.bin", dossier + "/autre.bin");
+    const resultat_execution r = executer_tarvik({"prog"}, dossier);
+    EXPECT_EQ("generation de prog.bin\n", r.sortie);
+    EXPECT_EQ(machine_simple, lire_fichier(dossier + "/prog.bin"));
+    EXPECT_EQ(ancien, lire_fichier(dossier + "/autre.bin"));
+}
+
+TEST(FichierMachine, UnPeripheriqueEstEcritJamaisRemplace)
+{
+    const struct { const char* peripherique; String sortie; } cas[] = {
+        {"/dev/null", "generation de prog.bin\n"},
+        {"/dev/full", "pas de generation ...\n"},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        ecrire_fichier(dossier + "/prog.acc", source_simple);
+        fs::create_symlink(c.peripherique, dossier + "/prog.bin");
+        const resultat_execution r = executer_tarvik({"prog"}, dossier);
+        EXPECT_EQ(0, r.statut) << c.peripherique;
+        EXPECT_EQ(c.sortie, r.sortie) << c.peripherique;
+        EXPECT_TRUE(fs::is_character_file(c.peripherique)) << c.peripherique;
+        EXPECT_EQ((std::vector<String>{"prog.acc", "prog.bin", "prog.log"}), noms_dans(dossier)) << c.peripherique;
+    }
+}
+
+TEST(FichierMachine, UneLimiteDeTailleLaisseLAncienFichier)
+{
+    // 1200 NOPs make a machine file of 1204 bytes, past a limit of one block (512 or 1024
+    // bytes by the shell's count); the limit's signal ignored or not.
+    const String commandes[] = {"ulimit -f 1; exec \"$@\"", "trap '' XFSZ; ulimit -f 1; exec \"$@\""};
+    for (const String& commande : commandes) {
+        const String dossier = dossier_temporaire();
+        ecrire_fichier(dossier + "/prog.acc", source_nops(1200));
+        ecrire_fichier(dossier + "/prog.bin", ancien);
+        const resultat_execution r = executer_sous_shell(commande, {"prog"}, dossier);
+        EXPECT_EQ(0, r.statut) << commande;
+        EXPECT_EQ("pas de generation ...\n", r.sortie) << commande;
+        EXPECT_EQ(avertissement_log, r.erreur) << commande;
+        EXPECT_EQ(ancien, lire_fichier(dossier + "/prog.bin")) << commande;
+        EXPECT_EQ((std::vector<String>{"prog.acc", "prog.bin", "prog.log"}), noms_dans(dossier)) << commande;
+    }
+}
+
+// Where the folder refuses new files the existing machine file is written in place. Root
+// is not refused anything: as root the program runs as nobody (through setpriv), in a
+// folder that nobody cannot write to; otherwise the folder is made read-only.
+class FichierMachineEnPlace : public ::testing::Test {
+protected:
+    String dossier;
+    String programme;
+    bool root = geteuid() == 0;
+
+    void SetUp() override
+    {
+        dossier = dossier_temporaire();
+        programme = TARVIK_PROGRAMME;
+        if (root) {
+            // A copy nobody can run, wherever the build lies.
+            const String dossier_programme = dossier_temporaire();
+            ASSERT_EQ(0, chmod(dossier_programme.c_str(), 0755));
+            programme = dossier_programme + "/tarvik";
+            fs::copy_file(TARVIK_PROGRAMME, programme);
+            ASSERT_EQ(0, chmod(dossier.c_str(), 0755));
+        }
+        ecrire_fichier(dossier + "/prog.acc", source_simple);
+        ecrire_fichier(dossier + "/prog.log", "");
+        donner_a_l_utilisateur("prog.log");
+    }
+
+    // The file belongs to the user the program runs as.
+    void donner_a_l_utilisateur(const String& nom)
+    {
+        if (root) {
+            ASSERT_EQ(0, chown((dossier + "/" + nom).c_str(), utilisateur, utilisateur));
+        }
+    }
+
+    resultat_execution executer(const String& commande = "exec \"$@\"")
+    {
+        if (!root) {
+            EXPECT_EQ(0, chmod(dossier.c_str(), 0555));
+        }
+        const String utilisateur_texte = std::to_string(utilisateur);
+        const resultat_execution r =
+            root ? executer_sous_shell(commande,
+                                       {"--reuid=" + utilisateur_texte, "--regid=" + utilisateur_texte,
+                                        "--clear-groups", programme, "prog"},
+                                       dossier, "/usr/bin/setpriv")
+                 : executer_sous_shell(commande, {"prog"}, dossier, programme);
+        chmod(dossier.c_str(), 0755);
+        return r;
+    }
+
+    static constexpr uid_t utilisateur = 65534;
+};
+
+TEST_F(FichierMachineEnPlace, LeFichierEstReecritSurPlace)
+{
+    ecrire_fichier(dossier + "/prog.bin", ancien);
+    donner_a_l_utilisateur("prog.bin");
+    ASSERT_EQ(0, chmod((dossier + "/prog.bin").c_str(), 0640));
+    const ino_t inode = inode_de(dossier + "/prog.bin");
+    const resultat_execution r = executer();
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("generation de prog.bin\n", r.sortie);
+    EXPECT_EQ("", r.erreur);
+    EXPECT_EQ(machine_simple, lire_fichier(dossier + "/prog.bin"));
+    EXPECT_EQ(inode, inode_de(dossier + "/prog.bin")) << "the same file, written in place";
+    EXPECT_EQ(0640u, mode_de(dossier + "/prog.bin"));
+    EXPECT_EQ((std::vector<String>{"prog.acc", "prog.bin", "prog.log"}), noms_dans(dossier));
+}
+
+TEST_F(FichierMachineEnPlace, UnEchecEnPlaceEstSignale)
+{
+    // Past a file size limit the write in place fails: the failure is reported.
+    ecrire_fichier(dossier + "/prog.acc", source_nops(1200));
+    ecrire_fichier(dossier + "/prog.bin", ancien);
+    donner_a_l_utilisateur("prog.bin");
+    const resultat_execution r = executer("ulimit -f 1; exec \"$@\"");
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("pas de generation ...\n", r.sortie);
+    EXPECT_EQ(avertissement_log, r.erreur);
+    EXPECT_NE(machine_nops(1200), lire_fichier(dossier + "/prog.bin"));
+}
+
+TEST_F(FichierMachineEnPlace, SansFichierExistantNiDroitDeCreerRienNEstEcrit)
+{
+    const struct { const char* cas; bool existe; } cas[] = {
+        {"no machine file yet", false},
+        {"a machine file the program may not write", true},
+    };
+    for (const auto& c : cas) {
+        if (c.existe) {
+            ecrire_fichier(dossier + "/prog.bin", ancien);
+            ASSERT_EQ(0, chmod((dossier + "/prog.bin").c_str(), 0444));
+        }
+        const resultat_execution r = executer();
+        EXPECT_EQ(0, r.statut) << c.cas;
+        EXPECT_EQ("pas de generation ...\n", r.sortie) << c.cas;
+        EXPECT_EQ(c.existe ? ancien : String(), lire_fichier(dossier + "/prog.bin")) << c.cas;
+        EXPECT_EQ(c.existe, fichier_existe(dossier + "/prog.bin")) << c.cas;
+    }
+}
+
+TEST(FichierLog, UnLogQuiNePeutEtreEcritEnEntierEstSignale)
+{
+    // The log fails; the run and its machine file are the same.
+    const struct { const char* cas; String commande; } cas[] = {
+        {"folder named prog.log", "mkdir prog.log; exec \"$@\""},
+        {"full disk", "ln -s /dev/full prog.log; exec \"$@\""},
+        {"file size limit", "ulimit -f 1; exec \"$@\""},
+        {"file size limit, its signal ignored", "trap '' XFSZ; ulimit -f 1; exec \"$@\""},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        ecrire_fichier(dossier + "/prog.acc", source_nops(100));
+        const resultat_execution r = executer_sous_shell(c.commande, {"prog"}, dossier);
+        EXPECT_EQ(0, r.statut) << c.cas;
+        EXPECT_EQ("generation de prog.bin\n", r.sortie) << c.cas;
+        EXPECT_EQ(avertissement_log, r.erreur) << c.cas;
+        EXPECT_EQ(machine_nops(100), lire_fichier(dossier + "/prog.bin")) << c.cas;
+    }
+}
+
+TEST(FichierSource, UnDossierEstUneSourceIntrouvable)
+{
+    const String dossier = dossier_temporaire();
+    fs::create_directory(dossier + "/prog.acc");
+    const resultat_execution r = executer_tarvik({"prog"}, dossier);
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("", r.sortie);
+    EXPECT_EQ("FICHIER non trouve !\n", r.erreur);
+    EXPECT_FALSE(fichier_existe(dossier + "/prog.bin"));
+}
