@@ -8,10 +8,10 @@
 // A run ends the process itself on every source error (exit with status 1, or 2 for a
 // scanner failure). In this build only, the link turns exit into __wrap_exit, which throws
 // the status back to the loop: the run's objects are unwound (its files are closed) and the
-// next input starts a new run. The scanner's line counter, the parser object and the image
-// are set afresh by each run; what a run keeps for the life of the process (its scanner)
-// is freed when the forked process ends. Crashes and hangs are found as in the normal
-// program; exit statuses are not looked at.
+// next input starts a new run. The scanner's line counter, the parser and the image are
+// set afresh by each run; what an ended run leaves allocated (its program, the grammar's
+// pieces of line) is freed when the forked process ends. Crashes and hangs are found as in
+// the normal program; exit statuses are not looked at.
 #include <cstdlib>
 
 #include "tarvik.h"

@@ -121,7 +121,8 @@ bool ecrire_dans(int dossier, const String& base, const String& octets)
         return ecrire_en_place(dossier, base, octets);
 
     String provisoire;
-    // Private until it holds the bytes and gets the replaced file's permission bits.
+    // In place of a file: private until it holds the bytes and gets that file's permission
+    // bits. A new file: 0666 less the umask, as any new file.
     const int descripteur = creer_provisoire(dossier, existe ? 0600 : 0666, provisoire);
     if (descripteur < 0) {
         if (existe && (errno == EACCES || errno == EPERM))
