@@ -241,6 +241,11 @@ protected:
         dossier = dossier_temporaire();
         programme = TARVIK_PROGRAMME;
         if (root) {
+            const String u = std::to_string(utilisateur);
+            const resultat_execution essai = executer_programme(
+                "/usr/bin/setpriv", {"--reuid=" + u, "--regid=" + u, "--clear-groups", "/bin/true"}, dossier, {});
+            if (essai.statut != 0)
+                GTEST_SKIP() << "root here cannot become another user: " << essai.erreur;
             // A copy nobody can run, wherever the build lies.
             const String dossier_programme = dossier_temporaire();
             ASSERT_EQ(0, chmod(dossier_programme.c_str(), 0755));
@@ -266,11 +271,9 @@ protected:
         if (!root) {
             EXPECT_EQ(0, chmod(dossier.c_str(), 0555));
         }
-        const String utilisateur_texte = std::to_string(utilisateur);
+        const String u = std::to_string(utilisateur);
         const resultat_execution r =
-            root ? executer_sous_shell(commande,
-                                       {"--reuid=" + utilisateur_texte, "--regid=" + utilisateur_texte,
-                                        "--clear-groups", programme, "prog"},
+            root ? executer_sous_shell(commande, {"--reuid=" + u, "--regid=" + u, "--clear-groups", programme, "prog"},
                                        dossier, "/usr/bin/setpriv")
                  : executer_sous_shell(commande, {"prog"}, dossier, programme);
         chmod(dossier.c_str(), 0755);
