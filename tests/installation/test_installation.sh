@@ -2,11 +2,12 @@
 # test_installation.sh — the installed tarvik and library, as a lab machine and another teaching
 # program see them: installed into a staging folder with `cmake --install`, then used from there.
 # Usage: test_installation.sh CAS, with CONSTRUCTION (the build folder), STAGING (the staging
-# folder, made by the case "installer" that the others need), EXEMPLES (the shipped examples)
-# and SANITIZE (ON in sanitizer builds) in the environment.
+# folder, made by the case "installer" that the others need), EXEMPLES (the shipped examples),
+# VERSION (the project's) and SANITIZE (ON in sanitizer builds) in the environment.
 set -u
 NOM_CAS=${1:?cas}
 : "${CONSTRUCTION:?dossier de construction}" "${STAGING:?dossier installe}" "${EXEMPLES:?dossier des exemples}"
+: "${VERSION:?version du projet}"
 SANITIZE=${SANITIZE:-OFF}
 readonly ICI=$(cd "$(dirname "$0")" && pwd)
 
@@ -44,11 +45,14 @@ cas_programme() {
         verifier_egal "erreurs pour $base" "$(cat "$TRAVAIL/$base.err")" ""
         verifier_egal "octets de $base.bin" "$(octets "$TRAVAIL/$base.bin")" "$(octets "$EXEMPLES/$base.bin")"
     done
+    # The examples are installed too, as shipped.
+    for source in "$EXEMPLES"/*.acc; do
+        cmp -s "$source" "$STAGING/share/doc/tarvik/examples/$(basename "$source")" ||
+            echec "exemple non installe : $(basename "$source")"
+    done
     sortie=$(env -u DISPLAY "$STAGING/bin/tarvik" -v)
-    verifier_egal "version" "$sortie" "TARVIK : assembleur de machine a accumulateur  $(version_projet)"
+    verifier_egal "version" "$sortie" "TARVIK : assembleur de machine a accumulateur  $VERSION"
 }
-
-version_projet() { sed -n 's/^project(tarvik VERSION \([0-9.]*\).*/\1/p' "$ICI/../../CMakeLists.txt"; }
 
 # The installed program finds its windowed module in the installed layout (nothing lies beside
 # it): DISPLAY names a display that is not there, so the module is loaded, finds no display,
