@@ -1,48 +1,143 @@
 // flux_texte.cpp — CR LF text file streams.
 #include "flux_texte.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+tampon_ecriture_crlf::~tampon_ecriture_crlf()
+{
+    fermer();
+}
+
+bool tampon_ecriture_crlf::ouvrir(const String& nom)
+{
+    fermer();
+    internal_echec = false;
+    internal_fichier = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return internal_fichier >= 0;
+}
+
+bool tampon_ecriture_crlf::fermer()
+{
+    if (internal_fichier < 0)
+        return !internal_echec;
+    vider();
+    if (::close(internal_fichier) != 0)
+        internal_echec = true;
+    internal_fichier = -1;
+    return !internal_echec;
+}
+
+bool tampon_ecriture_crlf::vider()
+{
+    const char* texte = internal_tampon;
+    std::size_t reste = static_cast<std::size_t>(internal_rempli);
+    internal_rempli = 0;
+    if (internal_fichier < 0) {
+        internal_echec = internal_echec || reste > 0;
+        return reste == 0;
+    }
+    while (reste > 0) {
+        const ssize_t ecrits = ::write(internal_fichier, texte, reste);
+        if (ecrits < 0 && errno == EINTR)
+            continue;
+        if (ecrits <= 0) {
+            internal_echec = true;
+            return false;
+        }
+        texte += ecrits;
+        reste -= static_cast<std::size_t>(ecrits);
+    }
+    return true;
+}
+
+bool tampon_ecriture_crlf::ajouter(const char* texte, std::streamsize n)
+{
+    while (n > 0) {
+        if (internal_rempli == taille_tampon && !vider())
+            return false;
+        const std::streamsize place = std::min<std::streamsize>(n, taille_tampon - internal_rempli);
+        std::memcpy(internal_tampon + internal_rempli, texte, static_cast<std::size_t>(place));
+        internal_rempli += static_cast<int>(place);
+        texte += place;
+        n -= place;
+    }
+    return true;
+}
 
 tampon_ecriture_crlf::int_type tampon_ecriture_crlf::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
         return traits_type::not_eof(c);
-    if (traits_type::to_char_type(c) == '\n'
-        && traits_type::eq_int_type(internal_destination->sputc('\r'), traits_type::eof()))
-        return traits_type::eof();
-    return internal_destination->sputc(traits_type::to_char_type(c));
+    const char caractere = traits_type::to_char_type(c);
+    return xsputn(&caractere, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize tampon_ecriture_crlf::xsputn(const char* texte, std::streamsize n)
+{
+    std::streamsize ecrits = 0;
+    while (ecrits < n) {
+        const char* debut = texte + ecrits;
+        const auto reste = static_cast<std::size_t>(n - ecrits);
+        const char* fin_ligne = static_cast<const char*>(std::memchr(debut, '\n', reste));
+        const std::streamsize longueur = fin_ligne != nullptr ? fin_ligne - debut : n - ecrits;
+        if (!ajouter(debut, longueur))
+            return ecrits;
+        ecrits += longueur;
+        if (fin_ligne == nullptr)
+            break;
+        if (!ajouter("\r\n", 2))
+            return ecrits;
+        ++ecrits;
+    }
+    return ecrits;
 }
 
 int tampon_ecriture_crlf::sync()
 {
-    return internal_destination->pubsync();
+    return vider() ? 0 : -1;
 }
 
+// A block is read whole; a CR is dropped when a LF follows it, in the block or, for the
+// block's last byte, at the start of what the source holds next.
 tampon_lecture_crlf::int_type tampon_lecture_crlf::underflow()
 {
-    int_type c = internal_source->sbumpc();
-    if (traits_type::eq_int_type(c, traits_type::eof()))
-        return c;
-    if (traits_type::to_char_type(c) == '\r'
-        && traits_type::eq_int_type(internal_source->sgetc(), traits_type::to_int_type('\n')))
-        c = internal_source->sbumpc();
-    internal_caractere = traits_type::to_char_type(c);
-    setg(&internal_caractere, &internal_caractere, &internal_caractere + 1);
-    return c;
+    char* fin = internal_bloc;
+    while (fin == internal_bloc) {
+        const std::streamsize lus = internal_source->sgetn(internal_bloc, taille_bloc);
+        if (lus <= 0)
+            return traits_type::eof();
+        for (std::streamsize i = 0; i < lus; ++i) {
+            const char c = internal_bloc[i];
+            if (c == '\r') {
+                const bool lf_suit = i + 1 < lus ? internal_bloc[i + 1] == '\n'
+                                                 : traits_type::eq_int_type(internal_source->sgetc(),
+                                                                            traits_type::to_int_type('\n'));
+                if (lf_suit)
+                    continue;
+            }
+            *fin++ = c;
+        }
+    }
+    setg(internal_bloc, internal_bloc, fin);
+    return traits_type::to_int_type(internal_bloc[0]);
 }
 
-ofstream_texte::ofstream_texte(const String& nom)
-    : std::ostream(nullptr), internal_tampon(&internal_fichier)
+ofstream_texte::ofstream_texte(const String& nom) : std::ostream(nullptr)
 {
     rdbuf(&internal_tampon);
-    if (!internal_fichier.open(nom, std::ios::out | std::ios::trunc | std::ios::binary))
+    if (!internal_tampon.ouvrir(nom))
         setstate(std::ios::failbit);
 }
 
 void ofstream_texte::close()
 {
     flush();
-    if (!internal_fichier.close())
+    if (!internal_tampon.fermer())
         setstate(std::ios::failbit);
 }
 

@@ -14,20 +14,50 @@
 
 #include "Stringpp.h"
 
+// Writes a file through a buffer of its own, each '\n' as the two bytes CR LF. A flush hands
+// everything written so far to the system in one write, so that what was flushed is in the
+// file even if the process then stops.
 class tampon_ecriture_crlf : public std::streambuf {
 public:
-    explicit tampon_ecriture_crlf(std::streambuf* destination) : internal_destination(destination) {}
+    tampon_ecriture_crlf() = default;
+    tampon_ecriture_crlf(const tampon_ecriture_crlf&) = delete;
+    tampon_ecriture_crlf& operator=(const tampon_ecriture_crlf&) = delete;
+    // Writes what is pending and closes the file.
+    ~tampon_ecriture_crlf() override;
+
+    // Creates the file, or empties it; false when it cannot be opened for writing.
+    bool ouvrir(const String& nom);
+    bool est_ouvert() const { return internal_fichier >= 0; }
+    // Writes what is pending and closes the file; false when a byte could not be written
+    // (now or before) or the file could not be closed.
+    bool fermer();
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* texte, std::streamsize n) override;
     int sync() override;
 
 private:
-    std::streambuf* internal_destination;
+    static const int taille_tampon = 8192;
+
+    // Writes the buffer to the file and empties it; false on a write error.
+    bool vider();
+    // Appends n bytes holding no line feed, emptying the buffer as needed.
+    bool ajouter(const char* texte, std::streamsize n);
+
+    int internal_fichier = -1;
+    bool internal_echec = false;
+    int internal_rempli = 0;
+    // Characters pass through overflow and xsputn only (no put area), so that every '\n'
+    // is seen and converted.
+    char internal_tampon[taille_tampon];
 };
 
 class tampon_lecture_crlf : public std::streambuf {
 public:
+    // The source is read this many bytes at a time.
+    static const int taille_bloc = 4096;
+
     explicit tampon_lecture_crlf(std::streambuf* source) : internal_source(source) {}
 
 protected:
@@ -35,18 +65,17 @@ protected:
 
 private:
     std::streambuf* internal_source;
-    char internal_caractere = 0;
+    char internal_bloc[taille_bloc];
 };
 
 class ofstream_texte : public std::ostream {
 public:
     explicit ofstream_texte(const String& nom);
-    bool is_open() const { return internal_fichier.is_open(); }
+    bool is_open() const { return internal_tampon.est_ouvert(); }
     // Flushes and closes the file; the stream's state then tells whether every byte was written.
     void close();
 
 private:
-    std::filebuf internal_fichier;
     tampon_ecriture_crlf internal_tampon;
 };
 

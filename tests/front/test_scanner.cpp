@@ -141,3 +141,28 @@ TEST(Scanner, UnJetonDe16383CaracteresDepasseLeTampon)
     EXPECT_EXIT(jetons("/*" + String(20000, '*') + "*/"), testing::ExitedWithCode(2),
                 "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
 }
+
+// The source is read in blocks: a long source is cut the same wherever a block ends, and
+// its line feeds are all counted.
+TEST(Scanner, UneLongueSourceEstDecoupeeCommeSesLignes)
+{
+    for (int decalage = 0; decalage < 7; ++decalage) {
+        const String ligne = "load $1f , x /* 2*3 */\n";
+        String source(static_cast<std::size_t>(decalage), ' ');
+        const int nombre_lignes = 3 * 8192 / static_cast<int>(ligne.size()) + 1;
+        for (int i = 0; i < nombre_lignes; ++i)
+            source += ligne;
+        std::istringstream entree(source);
+        std::ostringstream sortie;
+        accFlexLexer scanner(&entree, &sortie);
+        std::vector<jeton> attendus{{TOKEN_LOAD, "load"}, {TOKEN_NOMBRE, "$1f"}, {TOKEN_VIRGULE, ","},
+                                    {TOKEN_X, "x"}, nl};
+        int lus = 0;
+        for (int code; (code = scanner.yylex()) != 0; ++lus) {
+            const jeton j(code, String(scanner.YYText(), static_cast<std::size_t>(scanner.YYLeng())));
+            ASSERT_EQ(attendus[static_cast<std::size_t>(lus) % attendus.size()], j) << "token " << lus;
+        }
+        EXPECT_EQ(nombre_lignes * static_cast<int>(attendus.size()), lus);
+        EXPECT_EQ(nombre_lignes + 1, lineno());
+    }
+}

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <unordered_map>
+#include <utility>
 
 #include "messages.h"
 
@@ -163,6 +165,11 @@ acc_tpen_fichier::acc_tpen_fichier(list_acc_tpe_ligne& sequence_param) : pc(0), 
 {
 }
 
+acc_tpen_fichier::acc_tpen_fichier(list_acc_tpe_ligne&& sequence_param)
+    : pc(0), internal_sequence(std::move(sequence_param))
+{
+}
+
 acc_tpen_fichier::acc_tpen_fichier(const acc_tpen_fichier& autre) : pc(0), internal_sequence(autre.internal_sequence)
 {
 }
@@ -223,18 +230,17 @@ static String erreur_ligne_source(const acc_tpe_ligne& ligne)
 
 void acc_tpen_fichier::replace()
 {
-    list_String liste_etiquette;
-    list_int liste_etiquette_valeur;
+    // Each label and its address, found by hashing its name: the cost of resolution grows
+    // with the program, not with the program times its labels.
+    std::unordered_map<String, int> etiquettes;
 
     pc = 0;
     for (const acc_tpe_ligne& ligne : internal_sequence) {
         if (ligne.tpe_ordre() == ordre_etiquette) {
             const String nom = ligne.adresse();
-            if (item_in(liste_etiquette, nom))
+            if (!etiquettes.emplace(nom, pc).second)
                 erreur_fatale(erreur_ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
                               + message_deja_definie);
-            liste_etiquette.push_back(nom);
-            liste_etiquette_valeur.push_back(pc);
         }
         pc = compte_ligne(ligne, pc);
     }
@@ -245,10 +251,13 @@ void acc_tpen_fichier::replace()
         pc = compte_ligne(ligne, pc);
         if (ligne.tpe_ordre() != ordre_instruction || !ligne.adresse_est_etiquette())
             continue;
-        const int nouv_adresse = correspondance_etiquette(ligne.adresse(), liste_etiquette, liste_etiquette_valeur);
+        const String nom = ligne.adresse();
+        const auto trouvee = etiquettes.find(nom);
+        // A label whose address is -1 (after a negative ORG) cannot be told from a missing one.
+        const int nouv_adresse = trouvee == etiquettes.end() ? -1 : trouvee->second;
         if (nouv_adresse == -1)
-            erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse()
-                          + "\"" + message_introuvable);
+            erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + nom + "\""
+                          + message_introuvable);
         if (ligne.inst() >= premiere_instruction_relative)
             ligne.adresse(static_cast<int>(static_cast<uint32_t>(nouv_adresse) - static_cast<uint32_t>(pc_origine)));
         else
@@ -326,8 +335,7 @@ void acc_tpen_fichier::put_machine(std::ostream& f)
     if (premiere_instruction)
         ecrit_mot(2, static_cast<uint32_t>(pc));
     ecrit_mot(0, static_cast<uint32_t>(position));
-    for (int i = 0; i < position; ++i)
-        f.put(fichier[i]);
+    f.write(fichier, position);
 }
 
 unsigned acc_tpen_fichier::read_machine(std::istream& f, char* fichier)

@@ -104,12 +104,16 @@ public:
     // Working counter of replace and put_machine.
     int pc;
 
+    // Copies the lines.
     explicit acc_tpen_fichier(list_acc_tpe_ligne& sequence_param);
+    // Takes the lines over, leaving the list empty.
+    explicit acc_tpen_fichier(list_acc_tpe_ligne&& sequence_param);
     // A copy starts with pc 0; an assignment copies pc too.
     acc_tpen_fichier(const acc_tpen_fichier& autre);
     acc_tpen_fichier& operator=(const acc_tpen_fichier& autre);
 
-    list_acc_tpe_ligne sequence() const { return internal_sequence; }
+    // The lines, read in place (a caller that keeps them takes a copy).
+    const list_acc_tpe_ligne& sequence() const { return internal_sequence; }
     void sequence(const list_acc_tpe_ligne& l) { internal_sequence = l; }
 
     // Replaces every label operand of the instruction lines by its address (by the
@@ -138,8 +142,8 @@ bool operator!=(const acc_tpen_fichier& a, const acc_tpen_fichier& b);
 // "compteur programme: PC", a line end, "(" the records separated by ", " ")", a line end.
 std::ostream& operator<<(std::ostream& os, const acc_tpen_fichier& p);
 
-// The value of the label adr_chaine in the parallel lists, or -1 when it is not there.
-// The lists are read in place: resolution looks up every label operand of the program.
+// The value of the label adr_chaine in the parallel lists (of the last equal name), or -1
+// when it is not there. A walk through the lists: replace itself looks labels up by hashing.
 int correspondance_etiquette(const String& adr_chaine, const list_String& lc, const list_int& lv);
 
 // "ERREUR ligne " and the line number: how every message about a source line begins.

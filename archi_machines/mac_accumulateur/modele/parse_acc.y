@@ -4,6 +4,8 @@
 // Every reduction writes one trace line to the log. The engine reduces without reading the
 // next token wherever the grammar allows it, so a number's or label's text is the token
 // just shifted, and a line record carries the line counter right after its line end.
+#include <utility>
+
 #include "parse_supl.h"
 
 // Deep enough for this grammar, which never stacks more than six entries.
@@ -47,7 +49,8 @@
 entry
     : programme TOKEN_END {
           TRACE(0, 1, "parsing termine");
-          pacc_parser->pmodule_parse = new acc_tpen_fichier(*$1);
+          // The program takes the lines over: the list is moved, not copied.
+          pacc_parser->pmodule_parse = new acc_tpen_fichier(std::move(*$1));
           delete $1;
       }
     ;
@@ -59,7 +62,7 @@ programme
       }
     | programme ligne {
           TRACE(1, 2, "ajoute ligne liste");
-          $1->push_back(*$2);
+          $1->push_back(std::move(*$2));
           delete $2;
           $$ = $1;
       }

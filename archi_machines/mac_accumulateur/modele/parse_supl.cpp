@@ -1,6 +1,8 @@
 // parse_supl.cpp — the parser object, the token source, syntax errors and the analysis trace.
 #include "parse_supl.h"
 
+#include <charconv>
+#include <cstring>
 #include <iostream>
 
 class_acc_parser* pacc_parser = nullptr;
@@ -50,9 +52,27 @@ void acc_debuger_law(int law, int sublaw, const char* explication, int explain, 
 {
     if (explain == 0)
         return;
-    os << law;
-    if (sublaw != 1)
-        os << ',' << sublaw;
-    os << " --> " << explication << '\n';
+    // The line is built whole, then written in one call and flushed at once, so that a run
+    // that stops leaves every line written so far in the log. A line that outgrows the
+    // buffer (an operand of several hundred characters) is built in a String instead.
+    char tampon[256];
+    char* fin = std::to_chars(tampon, tampon + 16, law).ptr;
+    if (sublaw != 1) {
+        *fin++ = ',';
+        fin = std::to_chars(fin, fin + 16, sublaw).ptr;
+    }
+    static const char fleche[] = " --> ";
+    std::memcpy(fin, fleche, sizeof fleche - 1);
+    fin += sizeof fleche - 1;
+    const std::size_t longueur = std::strlen(explication);
+    if (longueur + 1 <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
+        std::memcpy(fin, explication, longueur);
+        fin += longueur;
+        *fin++ = '\n';
+        os.write(tampon, fin - tampon);
+    } else {
+        const String ligne = String(tampon, fin) + explication + '\n';
+        os.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+    }
     os.flush();
 }

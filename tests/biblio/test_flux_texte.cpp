@@ -1,0 +1,117 @@
+// The CR LF text files: what is written, what is read back, and the edges of the blocks in
+// which both sides work.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "flux_texte.h"
+
+namespace {
+
+const int bloc = tampon_lecture_crlf::taille_bloc;
+
+std::string chemin(const char* nom)
+{
+    return testing::TempDir() + "tarvik_flux_texte_" + nom;
+}
+
+std::string octets(const std::string& nom)
+{
+    std::ifstream f(nom, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void ecrire_octets(const std::string& nom, const std::string& texte)
+{
+    std::ofstream f(nom, std::ios::binary);
+    f << texte;
+}
+
+// What ifstream_texte delivers, read one character at a time or in one call.
+std::string lire(const std::string& nom, bool en_un_appel)
+{
+    ifstream_texte f(nom);
+    EXPECT_TRUE(f.is_open());
+    std::string texte;
+    if (en_un_appel) {
+        texte.resize(3 * bloc + 10);
+        f.read(&texte[0], static_cast<std::streamsize>(texte.size()));
+        texte.resize(static_cast<std::size_t>(f.gcount()));
+    } else {
+        for (char c; f.get(c);)
+            texte += c;
+    }
+    return texte;
+}
+
+}  // namespace
+
+TEST(FluxTexte, EcritChaqueFinDeLigneEnCrLf)
+{
+    const std::string nom = chemin("ecrit");
+    {
+        ofstream_texte f(nom);
+        ASSERT_TRUE(f.is_open());
+        f << "a\nb" << '\n' << '\n';
+        f.write("c\nd\n", 4);
+        f << "\r\n";
+        f.close();
+        EXPECT_FALSE(f.fail());
+    }
+    EXPECT_EQ("a\r\nb\r\n\r\nc\r\nd\r\n\r\r\n", octets(nom));
+    std::remove(nom.c_str());
+}
+
+TEST(FluxTexte, CeQuiEstVideEstDansLeFichier)
+{
+    const std::string nom = chemin("vide");
+    ofstream_texte f(nom);
+    f << "ligne\n";
+    EXPECT_EQ("", octets(nom)) << "nothing is written before a flush";
+    f.flush();
+    EXPECT_EQ("ligne\r\n", octets(nom));
+    // A text longer than the buffer goes out whole.
+    const std::string long_texte(20000, 'x');
+    f << long_texte << '\n';
+    f.flush();
+    EXPECT_EQ("ligne\r\n" + long_texte + "\r\n", octets(nom));
+    std::remove(nom.c_str());
+}
+
+TEST(FluxTexte, FichierImpossibleACreer)
+{
+    ofstream_texte f(testing::TempDir() + "pas_de_dossier/x.log");
+    EXPECT_FALSE(f.is_open());
+    EXPECT_TRUE(f.fail());
+}
+
+// A CR LF pair that straddles two blocks is read as one line feed, a lone CR stays.
+TEST(FluxTexte, LitCrLfCommeUnSautDeLigneMemeEntreDeuxBlocs)
+{
+    const std::string nom = chemin("lit");
+    const struct { const char* cas; int position; const char* paire; const char* attendu; } cas[] = {
+        {"CR LF au debut", 0, "\r\n", "\n"},
+        {"CR LF finissant le premier bloc", bloc - 2, "\r\n", "\n"},
+        {"CR LF a cheval", bloc - 1, "\r\n", "\n"},
+        {"CR LF debutant le second bloc", bloc, "\r\n", "\n"},
+        {"CR seul en fin de bloc", bloc - 1, "\rx", "\rx"},
+        {"CR CR LF a cheval", bloc - 2, "\r\r\n", "\r\n"},
+        {"LF CR en fin de bloc", bloc - 2, "\n\r", "\n\r"},
+    };
+    for (const auto& c : cas) {
+        const std::string avant(static_cast<std::size_t>(c.position), 'a');
+        const std::string apres(bloc + 7, 'b');
+        ecrire_octets(nom, avant + c.paire + apres);
+        const std::string attendu = avant + c.attendu + apres;
+        EXPECT_EQ(attendu, lire(nom, false)) << c.cas;
+        EXPECT_EQ(attendu, lire(nom, true)) << c.cas;
+    }
+    ecrire_octets(nom, std::string(bloc - 1, 'a') + "\r");
+    EXPECT_EQ(std::string(bloc - 1, 'a') + "\r", lire(nom, true)) << "a CR ending the file stays";
+    ecrire_octets(nom, "");
+    EXPECT_EQ("", lire(nom, true));
+    std::remove(nom.c_str());
+}
