@@ -18,5 +18,7 @@ void fl_show_Smessages(const String& texte);
 #include "formspp_dialogues.h"
 #include "formspp_export.h"
 #include "formspp_visionneuse.h"
+#include "formspp_panneaux.h"
+#include "formspp_feuille.h"
 
 #endif

@@ -219,11 +219,14 @@ interieur() {
     echo "$((l - 8))x$((h - 8))+$((x + 4))+$((y + 4))"
 }
 
-# zone_texte FENETRE "X Y L H" : the text read in that rectangle of the window.
+# zone_texte FENETRE "X Y L H" [CARACTERES] : the text read in that rectangle of the window,
+# taken among the given characters when there are some (short names: 1 or l, 5 or s).
 zone_texte() {
     image_fenetre "$1"
     convert "$TRAVAIL/fenetre.png" -crop "$(interieur "$2")" +repage -resize 400% -colorspace Gray "$TRAVAIL/zone.png"
-    tesseract "$TRAVAIL/zone.png" stdout --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+    local choix=()
+    [[ -n ${3:-} ]] && choix=(-c "tessedit_char_whitelist=$3")
+    tesseract "$TRAVAIL/zone.png" stdout --psm 7 "${choix[@]}" 2>/dev/null | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
 }
 
 # All the text read in an image, on one line.
@@ -250,6 +253,34 @@ verifier_egal() {
 
 verifier_contient() {
     [[ $2 == *"$3"* ]] || echec "$1 : '$3' absent de '$2'"
+}
+
+# pixels FENETRE "X Y"... : the colours of those pixels of the window, as RRGGBB, one line.
+pixels() {
+    image_fenetre "$1"
+    shift
+    local point x y couleurs=()
+    for point in "$@"; do
+        read -r x y <<<"$point"
+        couleurs+=("$(convert "$TRAVAIL/fenetre.png" -crop "1x1+$x+$y" +repage -depth 8 txt:- |
+            sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tail -n 1)")
+    done
+    echo "${couleurs[*]}"
+}
+
+# Processor time a process has used, in clock ticks (user + system).
+temps_processeur() { awk '{ print $14 + $15 }' <<<"$(sed 's/^.*) //; s/^/x x /' "/proc/$1/stat")"; }
+
+# mesurer_repos DUREE : processor time the program uses over DUREE seconds, printed and in
+# POUR_MILLE (thousandths of one processor).
+mesurer_repos() {
+    local duree=$1 debut fin tops
+    debut=$(temps_processeur "$PROGRAMME")
+    sleep "$duree"
+    fin=$(temps_processeur "$PROGRAMME")
+    tops=$(getconf CLK_TCK)
+    POUR_MILLE=$(((fin - debut) * 1000 / (tops * duree)))
+    echo "processeur au repos : utime+stime $debut puis $fin, $((fin - debut)) tops de 1/$tops s sur ${duree} s, $((POUR_MILLE / 10)),$((POUR_MILLE % 10)) %"
 }
 
 # The bytes of a file in hexadecimal, separated by blanks.

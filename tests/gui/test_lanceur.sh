@@ -209,19 +209,11 @@ cas_sans_affichage() {
     done
 }
 
-# The waiting launcher must sleep: processor time used over DUREE_REPOS seconds, in clock ticks.
-temps_processeur() { awk '{ print $14 + $15 }' <<<"$(sed 's/^.*) //; s/^/x x /' "/proc/$1/stat")"; }
-
+# The waiting launcher must sleep: processor time used over DUREE_REPOS seconds.
 cas_repos_processeur() {
     ouvrir_lanceur
-    local duree=${DUREE_REPOS:-3} debut fin tops
-    debut=$(temps_processeur "$PROGRAMME")
-    sleep "$duree"
-    fin=$(temps_processeur "$PROGRAMME")
-    tops=$(getconf CLK_TCK)
-    local pour_mille=$(((fin - debut) * 1000 / (tops * duree)))
-    echo "processeur au repos : $((fin - debut)) tops sur ${duree} s, $((pour_mille / 10)),$((pour_mille % 10)) %"
-    ((pour_mille < 50)) || echec "le lanceur au repos use ${pour_mille} pour mille du processeur"
+    mesurer_repos "${DUREE_REPOS:-3}"
+    ((POUR_MILLE < 50)) || echec "le lanceur au repos use ${POUR_MILLE} pour mille du processeur"
     appuyer "$ZONE_QUITTER"
     verifier_fin 0
 }
