@@ -55,20 +55,6 @@ bool tampon_ecriture_crlf::vider()
     return true;
 }
 
-bool tampon_ecriture_crlf::ajouter(const char* texte, std::streamsize n)
-{
-    while (n > 0) {
-        if (internal_rempli == taille_tampon && !vider())
-            return false;
-        const std::streamsize place = std::min<std::streamsize>(n, taille_tampon - internal_rempli);
-        std::memcpy(internal_tampon + internal_rempli, texte, static_cast<std::size_t>(place));
-        internal_rempli += static_cast<int>(place);
-        texte += place;
-        n -= place;
-    }
-    return true;
-}
-
 tampon_ecriture_crlf::int_type tampon_ecriture_crlf::overflow(int_type c)
 {
     if (traits_type::eq_int_type(c, traits_type::eof()))
@@ -81,18 +67,22 @@ std::streamsize tampon_ecriture_crlf::xsputn(const char* texte, std::streamsize 
 {
     std::streamsize ecrits = 0;
     while (ecrits < n) {
+        // Room for the piece and, at its end, a CR LF pair.
+        if (taille_tampon - internal_rempli < 2 && !vider())
+            return ecrits;
+        const std::streamsize place = taille_tampon - internal_rempli - 1;
+        const auto morceau = static_cast<std::size_t>(std::min(n - ecrits, place));
         const char* debut = texte + ecrits;
-        const auto reste = static_cast<std::size_t>(n - ecrits);
-        const char* fin_ligne = static_cast<const char*>(std::memchr(debut, '\n', reste));
-        const std::streamsize longueur = fin_ligne != nullptr ? fin_ligne - debut : n - ecrits;
-        if (!ajouter(debut, longueur))
-            return ecrits;
-        ecrits += longueur;
-        if (fin_ligne == nullptr)
-            break;
-        if (!ajouter("\r\n", 2))
-            return ecrits;
-        ++ecrits;
+        const char* fin_ligne = static_cast<const char*>(std::memchr(debut, '\n', morceau));
+        const std::size_t longueur = fin_ligne != nullptr ? static_cast<std::size_t>(fin_ligne - debut) : morceau;
+        std::memcpy(internal_tampon + internal_rempli, debut, longueur);
+        internal_rempli += static_cast<int>(longueur);
+        ecrits += static_cast<std::streamsize>(longueur);
+        if (fin_ligne != nullptr) {
+            internal_tampon[internal_rempli++] = '\r';
+            internal_tampon[internal_rempli++] = '\n';
+            ++ecrits;
+        }
     }
     return ecrits;
 }

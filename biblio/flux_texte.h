@@ -42,8 +42,6 @@ private:
 
     // Writes the buffer to the file and empties it; false on a write error.
     bool vider();
-    // Appends n bytes holding no line feed, emptying the buffer as needed.
-    bool ajouter(const char* texte, std::streamsize n);
 
     int internal_fichier = -1;
     bool internal_echec = false;

@@ -48,31 +48,43 @@ void accerror(const char*)
     erreur_fatale(message_erreur);
 }
 
+// Writes n (0 or more) in decimal at fin; the end of what was written.
+static char* ecrire_nombre(char* fin, int n)
+{
+    if (n >= 0 && n < 10) {
+        *fin = static_cast<char>('0' + n);
+        return fin + 1;
+    }
+    return std::to_chars(fin, fin + 16, n).ptr;
+}
+
 void acc_debuger_law(int law, int sublaw, const char* explication, int explain, std::ostream& os)
 {
     if (explain == 0)
         return;
-    // The line is built whole, then written in one call and flushed at once, so that a run
-    // that stops leaves every line written so far in the log. A line that outgrows the
-    // buffer (an operand of several hundred characters) is built in a String instead.
+    // The line is built whole, then handed to the stream's buffer in one call and flushed at
+    // once, so that a run that stops leaves every line written so far in the log. A line
+    // that outgrows the buffer (an operand of several hundred characters) is built in a
+    // String instead. A write error shows when the log is closed.
     char tampon[256];
-    char* fin = std::to_chars(tampon, tampon + 16, law).ptr;
+    char* fin = ecrire_nombre(tampon, law);
     if (sublaw != 1) {
         *fin++ = ',';
-        fin = std::to_chars(fin, fin + 16, sublaw).ptr;
+        fin = ecrire_nombre(fin, sublaw);
     }
     static const char fleche[] = " --> ";
     std::memcpy(fin, fleche, sizeof fleche - 1);
     fin += sizeof fleche - 1;
+    std::streambuf* sortie = os.rdbuf();
     const std::size_t longueur = std::strlen(explication);
     if (longueur + 1 <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
         std::memcpy(fin, explication, longueur);
         fin += longueur;
         *fin++ = '\n';
-        os.write(tampon, fin - tampon);
+        sortie->sputn(tampon, fin - tampon);
     } else {
         const String ligne = String(tampon, fin) + explication + '\n';
-        os.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+        sortie->sputn(ligne.data(), static_cast<std::streamsize>(ligne.size()));
     }
-    os.flush();
+    sortie->pubsync();
 }
