@@ -21,7 +21,6 @@ static const char* const libelle_moins = "-";
 
 static const int largeur_entrees = 400;
 static const int largeur_sorties = 240;
-static const int nombre_max_lampes = 32768;
 // Rows of the output list and lamps follow each other at this distance.
 static const int hauteur_rangee = 16;
 
@@ -233,9 +232,9 @@ void OFD_simulator_output::construire(int x, int hauteur, bool fenetre_propre, c
     moins_button = bouton(fenetre_propre ? 30 : x + 70, hauteur - 30, 20, 20, libelle_moins);
     moins_button->callback(OFD_simulator_output_callback_moins, this);
     browser_outputs = new liste_sorties(x + 20, 30, 198, hauteur - 68);
-    for (int r = 0; r < nombre_max_lampes; r++)
+    for (int r = 0; r < nombre_max_rangees; r++)
         table_outputs[r] = nullptr;
-    for (int r = 0; r < internal_taille_page && r < nombre_max_lampes; r++) {
+    for (int r = 0; r < internal_taille_page && r < nombre_max_rangees; r++) {
         Fl_Widget* lampe = new Fl_Box(FL_FLAT_BOX, x + 7, 34 + hauteur_rangee * r, 10, 12, "");
         lampe->hide();
         lampe->selection_color(fenetre_propre ? FL_WHITE : FL_RED);

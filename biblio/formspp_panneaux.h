@@ -7,8 +7,9 @@
 // Each panel opens a window of its own or is placed into a window the caller provides.
 // Own windows stay above the caller's windows but do not take all input: with both panels
 // open, "GO" and the outputs' "+" and "-" can all be pressed. Without a display an own
-// window is built but never shown, and `check` then answers "QUIT" at once (the output
-// list still needs the display to measure the names it is given).
+// window is built but never shown, and `check` then answers "QUIT" at once; adding an
+// output still needs the display (FLTK measures each name, and without a display ends the
+// process).
 #ifndef BIBLIO_FORMSPP_PANNEAUX_H
 #define BIBLIO_FORMSPP_PANNEAUX_H
 
@@ -28,7 +29,7 @@ class Fl_Window;
 
 // Rows of outputs per page in a panel h pixels high: (h - 85) / 16, truncated toward
 // zero. The caller keeps h >= 101 so that a page holds at least one row, and at most
-// 32768 rows per page (the lamps' table).
+// nombre_max_rangees rows.
 int rangees_par_page(int hauteur);
 // Page holding output k (from 0), and the last page of n outputs (0 when there are none).
 int page_de_sortie(int numero, int taille_page);
@@ -41,6 +42,8 @@ int page_suivante(int num_page, int nb_vars, int taille_page);
 int page_precedente(int num_page);
 // Lamp colour for an output value: 1 blue, 0 yellow, any other value red.
 Fl_Color couleur_lampe(int valeur);
+// Rows of a page at most: the size of the lamps' table.
+const int nombre_max_rangees = 32768;
 // Colour of a lamp never evaluated: the widgets' default grey.
 const Fl_Color couleur_lampe_eteinte = FL_BACKGROUND_COLOR;
 
@@ -103,7 +106,7 @@ public:
     int num_page;
     int internal_taille_page;
     list_String var_list;
-    Fl_Widget* table_outputs[32768];
+    Fl_Widget* table_outputs[nombre_max_rangees];
     Fl_Browser* browser_outputs;
     Fl_Widget* plus_button;
     Fl_Widget* moins_button;
