@@ -203,6 +203,23 @@ cas_attente() {
     verifier_fin 0
 }
 
+# A message longer than the window is centred and cut at both edges.
+cas_attente_longue() {
+    local milieu
+    milieu=$(printf 'milieu %.0s' {1..14})
+    lancer "$TRAVAIL" "$ESSAI" -a "gauche ${milieu}droite" "$TRAVAIL"
+    attendre_fenetre "travail en cours ..."
+    attendre "attente montree" grep -qx "attente montree" "$TRAVAIL/sortie"
+    verifier_contient "largeur" "$(xwininfo -id "$FENETRE")" "Width: 600"
+    local lu
+    lu=$(texte_fenetre "$FENETRE")
+    capture attente_longue
+    verifier_contient "milieu du message" "$lu" "milieu milieu"
+    [[ $lu != *gauche* && $lu != *droite* ]] || echec "message non coupe : $lu"
+    touch "$TRAVAIL/fin_calcul" "$TRAVAIL/fin_programme"
+    verifier_fin 0
+}
+
 # The example simulator: inputs 400 x 260, outputs 240 x 220 beside them; lamps from the
 # top: red light, amber, green, pedestrians crossing, call waiting.
 ouvrir_feu() {
