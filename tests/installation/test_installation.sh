@@ -100,6 +100,12 @@ cas_bibliotheque() {
         "6c 69 67 6e 65 20 75 6e 0d 0a 6c 69 67 6e 65 20 64 65 75 78 0d 0a"
     sortie=$(env -u DISPLAY "$TRAVAIL/exterieur/exterieur_biblio") || echec "exterieur_biblio"
     verifier_egal "exterieur_biblio" "$sortie" "sans affichage"
+    # The example programs built on the library are installed to be read.
+    local exemple
+    for exemple in "$EXEMPLES"/*.cpp; do
+        cmp -s "$exemple" "$STAGING/share/doc/libbiblio-dev/examples/$(basename "$exemple")" ||
+            echec "exemple non installe : $(basename "$exemple")"
+    done
     # Every header of the library is installed.
     local entete
     for entete in "$ICI"/../../biblio/*.h; do
