@@ -213,7 +213,9 @@ OFD_afficheur::OFD_afficheur(Fl_Window* appelant_, int langue_)
     bouton_fichier_texte = bouton(660, 430, 100, 50, textes.fichier_texte);
     champs_input_page = new Fl_Input(150, 445, 40, 20, "");
     bouton_valid_page = fl_add_button(FL_NORMAL_BUTTON, 190, 445, 20, 20, "");
-    fl_end_form();
+    // Ended as a plain group: the forms layer's end would turn the places upside down
+    // (its y counts from the bottom), and they are given from the top.
+    afficheur_form->end();
 }
 
 OFD_afficheur::~OFD_afficheur()

@@ -134,11 +134,12 @@ attendre_fenetre() {
     FENETRE=$(fenetre_titree "$1")
 }
 
-# Message boxes bear the program's name; tooltips and menus (override-redirect) are not boxes.
+# Message boxes bear the program's name (TITRE_BOITES, tarvik by default); tooltips and
+# menus (override-redirect) are not boxes.
 boite_visible() {
     local fenetre
     for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
-        if [[ $(xdotool getwindowname "$fenetre") == tarvik ]] &&
+        if [[ $(xdotool getwindowname "$fenetre") == "${TITRE_BOITES:-tarvik}" ]] &&
             xwininfo -id "$fenetre" | grep -q 'Override Redirect State: no'; then
             echo "$fenetre"
             return 0

@@ -1,0 +1,298 @@
+#!/bin/bash
+# test_visionneuse.sh — the report viewer driven in a private X server through the example
+# program: pages, page entry, the PDF and text exports, the PDF viewer program, the ways out.
+# Usage: test_visionneuse.sh CAS, with VISIONNEUSE (the example program), RAPPORT (the
+# shipped report) and CAPTURES (folder of kept screenshots) in the environment.
+set -u
+NOM_CAS=${1:?cas}
+: "${VISIONNEUSE:?programme}" "${RAPPORT:?rapport}" "${CAPTURES:?dossier des captures}"
+source "$(dirname "$0")/outils_x.sh"
+export TITRE_BOITES=visionneuse_rapport
+
+# Places of the widgets in the viewer: x y w h.
+readonly ZONE_INDICATEUR="80 20 120 20"
+readonly ZONE_LISTE="10 50 780 370"
+readonly ZONE_SUIVANTE="270 430 100 20"
+readonly ZONE_PRECEDENTE="270 460 100 20"
+readonly ZONE_ANNULER="40 430 70 50"
+readonly ZONE_PDF="460 430 100 50"
+readonly ZONE_TEXTE="660 430 100 50"
+readonly ZONE_ENTREE="150 445 40 20"
+readonly ZONE_VALIDER="190 445 20 20"
+
+# The viewer: the shown window of 800 x 500.
+fenetre_visionneuse() {
+    local fenetre
+    for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
+        if xwininfo -id "$fenetre" | grep -q 'Width: 800' && xwininfo -id "$fenetre" | grep -q 'Height: 500'; then
+            echo "$fenetre"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# ouvrir [COMMANDE_PDF [LANGUE]] : the example on the shipped report in $DOSSIER; sets FENETRE.
+ouvrir() {
+    DOSSIER=$TRAVAIL/dossier
+    mkdir -p "$DOSSIER"
+    lancer "$DOSSIER" "$VISIONNEUSE" "$RAPPORT" "$@"
+    attendre "fenetre de la visionneuse" fenetre_visionneuse
+    FENETRE=$(fenetre_visionneuse)
+    attendre "indicateur de page" indicateur_montre "page 1 / 3"
+}
+
+appuyer() { cliquer "$FENETRE" "$1"; }
+
+# Keeps what it read for the failure message.
+# The indicator is read without blanks, a 1 often being read as l, I or |.
+indicateur_montre() {
+    DERNIER_LU=$(zone_texte "$FENETRE" "$ZONE_INDICATEUR")
+    [[ $(tr 'lI|' '111' <<<"$DERNIER_LU" | tr -d ' ') == "$(tr -d ' ' <<<"$1")" ]]
+}
+# liste_montre TEXTE [Y] : the list's line at that height (the first one by default) holds the text.
+liste_montre() {
+    DERNIER_LU=$(zone_texte "$FENETRE" "10 ${2:-50} 780 24")
+    [[ $DERNIER_LU == *"$1"* ]]
+}
+
+# page_attendue N : the indicator shows page N of 3.
+page_attendue() { attendre "page $1" indicateur_montre "page $1 / 3"; }
+
+# entrer_page TEXTE : types the text in the page entry and presses its button.
+entrer_page() {
+    appuyer "$ZONE_ENTREE"
+    touche "$FENETRE" ctrl+a BackSpace
+    xdotool type -- "$1"
+    appuyer "$ZONE_VALIDER"
+}
+
+boite_montre() {
+    DERNIER_LU=$(texte_fenetre "$BOITE")
+    [[ $DERNIER_LU == *"$1"* ]]
+}
+
+# boite_attendue ETAPE TEXTE : waits for a box showing the text, keeps its screenshot, closes it.
+boite_attendue() {
+    attendre_boite
+    attendre "texte de la boite : $2" boite_montre "$2"
+    capture "$1"
+    fermer_boite "$BOITE" "$2"
+}
+
+verifier_fin() {
+    attendre_fin
+    verifier_egal "statut de sortie" "$STATUT" 0
+}
+
+# A PDF that qpdf finds sound and that renders, page by page.
+verifier_pdf() {
+    qpdf --check "$1" >"$TRAVAIL/qpdf" 2>&1 || { cat "$TRAVAIL/qpdf" >&2; echec "qpdf --check $1"; }
+    rm -f "$TRAVAIL"/rendu-*.png
+    pdftoppm -r 40 -png "$1" "$TRAVAIL/rendu" || echec "pdftoppm $1"
+    verifier_egal "pages rendues" "$(find "$TRAVAIL" -maxdepth 1 -name 'rendu-*.png' | wc -l)" 3
+}
+
+# A viewer program on PATH whose name holds spaces, quotes and a command substitution: it
+# keeps its arguments one per line and a copy of the file it was given.
+readonly NOM_LECTEUR='lecteur "pdf" $(touch pirate) ;x'
+installer_lecteur() {
+    mkdir -p "$TRAVAIL/bin"
+    cat >"$TRAVAIL/bin/$NOM_LECTEUR" <<FIN
+#!/bin/sh
+cp "\$1" "$TRAVAIL/copie.pdf"
+printf '%s\n' "\$#" "\$@" >"$TRAVAIL/arguments"
+FIN
+    chmod +x "$TRAVAIL/bin/$NOM_LECTEUR"
+    export PATH="$TRAVAIL/bin:$PATH"
+}
+
+cas_disposition() {
+    ouvrir
+    capture visionneuse
+    verifier_egal "titre de la fenetre" "$(xdotool getwindowname "$FENETRE")" ""
+    verifier_egal "page suivante" "$(zone_texte "$FENETRE" "$ZONE_SUIVANTE")" "page suivante"
+    # The label is a little wider than its button: its ends are cut.
+    verifier_contient "page precedente" "$(zone_texte "$FENETRE" "$ZONE_PRECEDENTE")" "ge precedent"
+    verifier_contient "annuler" "$(zone_texte "$FENETRE" "$ZONE_ANNULER")" "ANNULE"
+    verifier_egal "pdf" "$(zone_texte "$FENETRE" "$ZONE_PDF")" "fichier pdf"
+    verifier_egal "texte" "$(zone_texte "$FENETRE" "$ZONE_TEXTE")" "fichier texte"
+    verifier_egal "entree" "$(zone_texte "$FENETRE" "$ZONE_ENTREE")" "1"
+    verifier_contient "titre du rapport" "$(zone_texte "$FENETRE" "230 20 310 20")" "tp.txt"
+    # The first line is the column line's empty one.
+    attendre "premiere ligne du rapport" liste_montre "RELEVE DES ASSEMBLAGES" 64
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER")" ""
+}
+
+cas_pages() {
+    ouvrir
+    appuyer "$ZONE_PRECEDENTE"
+    page_attendue 1
+    appuyer "$ZONE_SUIVANTE"
+    page_attendue 2
+    appuyer "$ZONE_SUIVANTE"
+    page_attendue 3
+    capture page3
+    appuyer "$ZONE_SUIVANTE"
+    sleep 0.5
+    page_attendue 3
+    appuyer "$ZONE_PRECEDENTE"
+    page_attendue 2
+    local entree
+    for entree in 0 -1 4 abc; do
+        entrer_page "$entree"
+        sleep 0.5
+        page_attendue 2
+        if [[ $entree != abc ]]; then
+            verifier_egal "entree gardee ($entree)" "$(zone_texte "$FENETRE" "$ZONE_ENTREE" | tr -d ' ' | tr 'lI|' '111')" "$entree"
+        fi
+    done
+    entrer_page 1
+    page_attendue 1
+    entrer_page 3
+    page_attendue 3
+    attendre "derniere page" liste_montre "produ"
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+}
+
+# Without a viewer program the box tells the file was written; the viewer then goes on
+# taking clicks (its window and the box share FLTK's one connection to the display).
+cas_pdf_sans_lecteur() {
+    ouvrir
+    appuyer "$ZONE_PDF"
+    boite_attendue pdf_ecrit "generation du fichier tmp.pdf"
+    verifier_pdf "$DOSSIER/tmp.pdf"
+    cp "$DOSSIER/tmp.pdf" "$CAPTURES/$NOM_CAS-tmp.pdf"
+    pdftoppm -r 80 -png -f 1 -l 1 "$DOSSIER/tmp.pdf" "$CAPTURES/$NOM_CAS-page"
+    appuyer "$ZONE_SUIVANTE"
+    page_attendue 2
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER")" "tmp.pdf"
+}
+
+cas_texte() {
+    ouvrir
+    appuyer "$ZONE_TEXTE"
+    boite_attendue texte_ecrit "generation du fichier tmp.txt"
+    local lignes
+    lignes=$(wc -l <"$RAPPORT")
+    verifier_egal "lignes CR LF" "$(grep -c $'\r$' "$DOSSIER/tmp.txt")" "$lignes"
+    verifier_egal "lignes" "$(wc -l <"$DOSSIER/tmp.txt")" "$lignes"
+    verifier_egal "octets" "$(wc -c <"$DOSSIER/tmp.txt")" "$(sed 's/^#[CPT].*/-------------------------------------------------------/' "$RAPPORT" | sed 's/$/\r/' | wc -c)"
+    verifier_egal "premieres lignes" "$(head -n 2 "$DOSSIER/tmp.txt" | tr -d '\r')" \
+        "$(printf '%s\n' "-------------------------------------------------------" "RELEVE DES ASSEMBLAGES - TRAVAUX PRATIQUES DE LA MACHINE A ACCUMULATEUR")"
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+}
+
+# The viewer program gets "tmp.pdf" as its one argument, its odd name runs nothing else,
+# no box is shown, and the file is gone once the program has ended.
+cas_lecteur_pdf() {
+    installer_lecteur
+    ouvrir "$NOM_LECTEUR"
+    appuyer "$ZONE_PDF"
+    attendre "arguments du lecteur" test -s "$TRAVAIL/arguments"
+    verifier_egal "arguments" "$(cat "$TRAVAIL/arguments")" "$(printf '1\ntmp.pdf')"
+    attendre "fichier supprime" test ! -e "$DOSSIER/tmp.pdf"
+    verifier_pdf "$TRAVAIL/copie.pdf"
+    boite_visible >/dev/null && echec "une boite est montree"
+    appuyer "$ZONE_SUIVANTE"
+    page_attendue 2
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER")" ""
+    [[ -e $TRAVAIL/bin/pirate || -e $DOSSIER/pirate ]] && echec "le nom du lecteur a ete interprete"
+    return 0
+}
+
+# A file that cannot be written is reported, and the viewer program is not started.
+cas_echec_ecriture() {
+    installer_lecteur
+    mkdir -p "$TRAVAIL/dossier/tmp.pdf"
+    ouvrir "$NOM_LECTEUR"
+    appuyer "$ZONE_PDF"
+    boite_attendue pdf_non_ecrit "pas de generation du fichier tmp.pdf"
+    [[ -e $TRAVAIL/arguments ]] && echec "le lecteur a ete lance"
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+}
+
+# The same in English, on a full disk: nothing stays under the name.
+cas_echec_ecriture_anglais() {
+    installer_lecteur
+    mkdir -p "$TRAVAIL/dossier"
+    ln -s /dev/full "$TRAVAIL/dossier/tmp.txt"
+    ln -s /dev/full "$TRAVAIL/dossier/tmp.pdf"
+    ouvrir "$NOM_LECTEUR" 1
+    appuyer "$ZONE_TEXTE"
+    boite_attendue texte_non_ecrit "no generation of tmp.txt file"
+    appuyer "$ZONE_PDF"
+    boite_attendue pdf_non_ecrit "no generation of tmp.pdf file"
+    [[ -e $TRAVAIL/arguments ]] && echec "le lecteur a ete lance"
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER")" ""
+}
+
+cas_anglais() {
+    ouvrir "" 1
+    capture visionneuse
+    verifier_egal "next page" "$(zone_texte "$FENETRE" "$ZONE_SUIVANTE")" "next page"
+    verifier_contient "previous page" "$(zone_texte "$FENETRE" "$ZONE_PRECEDENTE")" "previous pag"
+    verifier_contient "cancel" "$(zone_texte "$FENETRE" "$ZONE_ANNULER")" "CANCE"
+    verifier_egal "pdf" "$(zone_texte "$FENETRE" "$ZONE_PDF")" "pdf file"
+    verifier_egal "text" "$(zone_texte "$FENETRE" "$ZONE_TEXTE")" "text file"
+    appuyer "$ZONE_PDF"
+    boite_attendue pdf_ecrit "generation of tmp.pdf file"
+    appuyer "$ZONE_TEXTE"
+    boite_attendue texte_ecrit "generation of tmp.txt file"
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER" | tr '\n' ' ')" "tmp.pdf tmp.txt "
+}
+
+# The window manager's close control, and Escape, end the viewer as CANCEL does.
+cas_fermeture_gestionnaire() {
+    ouvrir
+    local infos x y droite haut
+    infos=$(xwininfo -id "$FENETRE")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$infos")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$infos")
+    read -r _ droite haut _ < <(xprop -id "$FENETRE" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    ((haut > 0)) || echec "fenetre sans barre de titre"
+    xdotool mousemove $((x + 800 + droite - 12)) $((y - haut / 2)) click 1
+    verifier_fin
+}
+
+cas_echap() {
+    ouvrir
+    touche "$FENETRE" Escape
+    verifier_fin
+}
+
+temps_processeur() { awk '{ print $14 + $15 }' <<<"$(sed 's/^.*) //; s/^/x x /' "/proc/$1/stat")"; }
+
+cas_repos_processeur() {
+    ouvrir
+    local duree=${DUREE_REPOS:-3} debut fin tops
+    debut=$(temps_processeur "$PROGRAMME")
+    sleep "$duree"
+    fin=$(temps_processeur "$PROGRAMME")
+    tops=$(getconf CLK_TCK)
+    local pour_mille=$(((fin - debut) * 1000 / (tops * duree)))
+    echo "processeur au repos : $((fin - debut)) tops sur ${duree} s"
+    ((pour_mille < 50)) || echec "la visionneuse au repos use ${pour_mille} pour mille du processeur"
+    appuyer "$ZONE_ANNULER"
+    verifier_fin
+}
+
+preparer
+outils_requis qpdf pdftoppm
+demarrer_x
+declare -F "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
+"cas_$NOM_CAS"
+echo "OK $NOM_CAS"
