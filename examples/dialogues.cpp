@@ -82,7 +82,7 @@ int main()
         return 1;
     }
     fl_message_title_default(nom_programme);
-    Fl_Window fenetre(480, 260, nom_programme);
+    Fl_Window fenetre(480, 260, "essai des dialogues");
     Fl_Button question(10, 10, 120, 25, "Question");
     Fl_Button texte(10, 40, 120, 25, "Texte");
     Fl_Button entier(10, 70, 120, 25, "Entier");

@@ -77,7 +77,9 @@ boite_attendue() {
     attendre_boite
     attendre "texte de la boite : $2" boite_montre "$2"
     capture "$1"
-    fermer_boite "$BOITE" "$2"
+    # No other box follows before the next click: the box must be hidden.
+    touche "$BOITE" Return
+    attendre "fermeture de la boite" cachee "$BOITE"
 }
 
 verifier_fin() {
@@ -274,6 +276,25 @@ cas_echap() {
     verifier_fin
 }
 
+# Without a window: the three exports of the shipped report, checked and rendered (PDF by
+# qpdf and pdftoppm, PostScript by ghostscript), the first pages kept as captures.
+cas_exports_rendus() {
+    DOSSIER=$TRAVAIL/dossier
+    mkdir -p "$DOSSIER"
+    (cd "$DOSSIER" && env -u DISPLAY "$VISIONNEUSE" --exports "$RAPPORT") || echec "exports"
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER" | tr '\n' ' ')" "tmp.pdf tmp.ps tmp.txt "
+    verifier_pdf "$DOSSIER/tmp.pdf"
+    pdftoppm -r 80 -png -f 1 -l 1 "$DOSSIER/tmp.pdf" "$CAPTURES/$NOM_CAS-pdf"
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r40 -sOutputFile="$TRAVAIL/ps-%d.png" \
+        "$DOSSIER/tmp.ps" >"$TRAVAIL/gs" 2>&1 || { cat "$TRAVAIL/gs" >&2; echec "ghostscript"; }
+    [[ -s $TRAVAIL/gs ]] && { cat "$TRAVAIL/gs" >&2; echec "messages de ghostscript"; }
+    verifier_egal "pages PostScript" "$(find "$TRAVAIL" -maxdepth 1 -name 'ps-*.png' | wc -l)" 3
+    cp "$TRAVAIL/ps-1.png" "$CAPTURES/$NOM_CAS-ps-1.png"
+    # Both pages show ink: something was drawn.
+    [[ $(convert "$TRAVAIL/ps-1.png" -format '%k' info:) -gt 1 ]] || echec "page PostScript vide"
+    [[ $(convert "$TRAVAIL/rendu-1.png" -format '%k' info:) -gt 1 ]] || echec "page PDF vide"
+}
+
 temps_processeur() { awk '{ print $14 + $15 }' <<<"$(sed 's/^.*) //; s/^/x x /' "/proc/$1/stat")"; }
 
 cas_repos_processeur() {
@@ -291,8 +312,10 @@ cas_repos_processeur() {
 }
 
 preparer
-outils_requis qpdf pdftoppm
-demarrer_x
+outils_requis qpdf pdftoppm gs
+if [[ $NOM_CAS != exports_rendus ]]; then
+    demarrer_x
+fi
 declare -F "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
 "cas_$NOM_CAS"
 echo "OK $NOM_CAS"
