@@ -1,5 +1,6 @@
 // formspp.h — the library's FLTK form helpers: message boxes and the display they need;
-// the dialogs, the report viewer and its exports are in the units included below.
+// the dialogs, the report viewer and its exports, the simulator panels and the drawing
+// sheet are in the units included below.
 #ifndef BIBLIO_FORMSPP_H
 #define BIBLIO_FORMSPP_H
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 
 #include <spawn.h>
 #include <sys/wait.h>

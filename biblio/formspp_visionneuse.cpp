@@ -1,6 +1,9 @@
 // formspp_visionneuse.cpp — report format, pagination, screen rendering and the viewer window.
 #include "formspp_visionneuse.h"
 
+#include <climits>
+#include <iterator>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
@@ -265,9 +268,10 @@ void OFD_afficheur::activation(String* lignes, int nombre, const String& titre_r
             else if (lu == bouton_fichier_texte)
                 fichier_texte();
             else if (lu == bouton_valid_page) {
-                const long long n = Stol(static_cast<Fl_Input*>(champs_input_page)->value());
-                if (n - 1 >= 0 && n - 1 <= filtre_aff->nb_pages())
-                    page_numero(static_cast<int>(n - 1));
+                // The page typed counts from 1; any text is read as a number.
+                const long long n = static_cast<long long>(Stol(static_cast<Fl_Input*>(champs_input_page)->value())) - 1;
+                if (n >= INT_MIN)
+                    page_numero(static_cast<int>(n));
             }
             // The close control and Escape hide the window and queue it: taken as the
             // close button.

@@ -5,7 +5,9 @@
 # Usage: test_dialogues.sh CAS, with DIALOGUES (the example program) and CAPTURES (folder of
 # kept screenshots) in the environment.
 set -u
-NOM_CAS=${1:?cas}
+CAS=${1:?cas}
+# Captures are named after the script and the case: cases of other scripts share names.
+NOM_CAS=dialogues.$CAS
 : "${DIALOGUES:?programme}" "${CAPTURES:?dossier des captures}"
 source "$(dirname "$0")/outils_x.sh"
 export TITRE_BOITES=dialogues
@@ -237,6 +239,6 @@ cas_repos_processeur() {
 
 preparer
 demarrer_x
-declare -F "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
-"cas_$NOM_CAS"
+declare -F "cas_$CAS" >/dev/null || echec "cas inconnu"
+"cas_$CAS"
 echo "OK $NOM_CAS"

@@ -4,7 +4,9 @@
 # Usage: test_visionneuse.sh CAS, with VISIONNEUSE (the example program), RAPPORT (the
 # shipped report) and CAPTURES (folder of kept screenshots) in the environment.
 set -u
-NOM_CAS=${1:?cas}
+CAS=${1:?cas}
+# Captures are named after the script and the case: cases of other scripts share names.
+NOM_CAS=visionneuse.$CAS
 : "${VISIONNEUSE:?programme}" "${RAPPORT:?rapport}" "${CAPTURES:?dossier des captures}"
 source "$(dirname "$0")/outils_x.sh"
 export TITRE_BOITES=visionneuse_rapport
@@ -313,9 +315,9 @@ cas_repos_processeur() {
 
 preparer
 outils_requis qpdf pdftoppm gs
-if [[ $NOM_CAS != exports_rendus ]]; then
+if [[ $CAS != exports_rendus ]]; then
     demarrer_x
 fi
-declare -F "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
-"cas_$NOM_CAS"
+declare -F "cas_$CAS" >/dev/null || echec "cas inconnu"
+"cas_$CAS"
 echo "OK $NOM_CAS"
