@@ -101,7 +101,11 @@ tampon_lecture_crlf::int_type tampon_lecture_crlf::underflow()
         const std::streamsize lus = internal_source->sgetn(internal_bloc, taille_bloc);
         if (lus <= 0)
             return traits_type::eof();
-        for (std::streamsize i = 0; i < lus; ++i) {
+        // The bytes before the first CR stay where they are.
+        const auto taille_lue = static_cast<std::size_t>(lus);
+        const char* premier_cr = static_cast<const char*>(std::memchr(internal_bloc, '\r', taille_lue));
+        fin = premier_cr != nullptr ? internal_bloc + (premier_cr - internal_bloc) : internal_bloc + lus;
+        for (std::streamsize i = fin - internal_bloc; i < lus; ++i) {
             const char c = internal_bloc[i];
             if (c == '\r') {
                 const bool lf_suit = i + 1 < lus ? internal_bloc[i + 1] == '\n'
