@@ -74,6 +74,21 @@ boite_montre() {
     [[ $DERNIER_LU == *"$1"* ]]
 }
 
+# appuyer_pour_boite ZONE : presses the button that shows a box, and waits for the box. A
+# click that comes while the program is still leaving the previous box can be lost: it is
+# given again (while a box is up, clicks on the viewer are not taken).
+appuyer_pour_boite() {
+    local essai i
+    for essai in 1 2 3; do
+        appuyer "$1"
+        for ((i = 0; i < 50; i++)); do
+            BOITE=$(boite_visible) && return 0
+            sleep 0.1
+        done
+    done
+    echec "boite de message apres trois clics"
+}
+
 # boite_attendue ETAPE TEXTE : waits for a box showing the text, keeps its screenshot, closes it.
 boite_attendue() {
     attendre_boite
@@ -166,7 +181,7 @@ cas_pages() {
 # taking clicks (its window and the box share FLTK's one connection to the display).
 cas_pdf_sans_lecteur() {
     ouvrir
-    appuyer "$ZONE_PDF"
+    appuyer_pour_boite "$ZONE_PDF"
     boite_attendue pdf_ecrit "generation du fichier tmp.pdf"
     verifier_pdf "$DOSSIER/tmp.pdf"
     cp "$DOSSIER/tmp.pdf" "$CAPTURES/$NOM_CAS-tmp.pdf"
@@ -180,7 +195,7 @@ cas_pdf_sans_lecteur() {
 
 cas_texte() {
     ouvrir
-    appuyer "$ZONE_TEXTE"
+    appuyer_pour_boite "$ZONE_TEXTE"
     boite_attendue texte_ecrit "generation du fichier tmp.txt"
     local lignes
     lignes=$(wc -l <"$RAPPORT")
@@ -218,7 +233,7 @@ cas_echec_ecriture() {
     installer_lecteur
     mkdir -p "$TRAVAIL/dossier/tmp.pdf"
     ouvrir "$NOM_LECTEUR"
-    appuyer "$ZONE_PDF"
+    appuyer_pour_boite "$ZONE_PDF"
     boite_attendue pdf_non_ecrit "pas de generation du fichier tmp.pdf"
     [[ -e $TRAVAIL/arguments ]] && echec "le lecteur a ete lance"
     appuyer "$ZONE_ANNULER"
@@ -232,9 +247,9 @@ cas_echec_ecriture_anglais() {
     ln -s /dev/full "$TRAVAIL/dossier/tmp.txt"
     ln -s /dev/full "$TRAVAIL/dossier/tmp.pdf"
     ouvrir "$NOM_LECTEUR" 1
-    appuyer "$ZONE_TEXTE"
+    appuyer_pour_boite "$ZONE_TEXTE"
     boite_attendue texte_non_ecrit "no generation of tmp.txt file"
-    appuyer "$ZONE_PDF"
+    appuyer_pour_boite "$ZONE_PDF"
     boite_attendue pdf_non_ecrit "no generation of tmp.pdf file"
     [[ -e $TRAVAIL/arguments ]] && echec "le lecteur a ete lance"
     appuyer "$ZONE_ANNULER"
@@ -250,9 +265,9 @@ cas_anglais() {
     verifier_contient "cancel" "$(zone_texte "$FENETRE" "$ZONE_ANNULER")" "CANCE"
     verifier_egal "pdf" "$(zone_texte "$FENETRE" "$ZONE_PDF")" "pdf file"
     verifier_egal "text" "$(zone_texte "$FENETRE" "$ZONE_TEXTE")" "text file"
-    appuyer "$ZONE_PDF"
+    appuyer_pour_boite "$ZONE_PDF"
     boite_attendue pdf_ecrit "generation of tmp.pdf file"
-    appuyer "$ZONE_TEXTE"
+    appuyer_pour_boite "$ZONE_TEXTE"
     boite_attendue texte_ecrit "generation of tmp.txt file"
     appuyer "$ZONE_ANNULER"
     verifier_fin
