@@ -35,3 +35,12 @@ void fl_show_Smessages(const String& texte)
     fl_message("%s", chaine);
     delete[] chaine;
 }
+
+Fl_Widget* widget_suivant(Fl_Widget* precedent)
+{
+    if (precedent == nullptr)
+        Fl::wait();
+    else
+        Fl::check();
+    return Fl::readqueue();
+}

@@ -16,6 +16,14 @@ bool affichage_disponible();
 // user has closed it; does nothing when no display is available.
 void fl_show_Smessages(const String& texte);
 
+class Fl_Widget;
+
+// The next widget from the forms read queue, or null. Sleeps until the next event when the
+// previous pass read none (precedent null); right after a widget was read it only takes
+// what is pending, since others may still be queued and the queue does not wake a wait.
+// A window loop calls it with what it returned last: an idle window uses no processor.
+Fl_Widget* widget_suivant(Fl_Widget* precedent);
+
 #include "formspp_dialogues.h"
 #include "formspp_export.h"
 #include "formspp_visionneuse.h"

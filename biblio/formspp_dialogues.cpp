@@ -149,27 +149,29 @@ String fl_show_Sinput(const String& invite, const String& initial)
     return reponse == nullptr ? String() : String(reponse);
 }
 
-int fl_show_int(const char* invite, int initial)
+// The field preset to the initial value written with the format; the answer read back with
+// it, or the initial value. The largest double takes 309 digits before the point in fixed
+// notation: the buffer holds every value.
+template <class Nombre>
+static Nombre demander_nombre(const String& invite, Nombre initial, const char* format)
 {
-    char texte[100];
-    std::snprintf(texte, sizeof texte, "%d", initial);
+    char texte[400];
+    std::snprintf(texte, sizeof texte, format, initial);
     const char* reponse = demander(invite, texte);
-    int valeur = initial;
-    if (reponse == nullptr || std::sscanf(reponse, "%d", &valeur) != 1)
+    Nombre valeur = initial;
+    if (reponse == nullptr || std::sscanf(reponse, format, &valeur) != 1)
         return initial;
     return valeur;
 }
 
+int fl_show_int(const char* invite, int initial)
+{
+    return demander_nombre(String(invite == nullptr ? "" : invite), initial, "%d");
+}
+
 double fl_show_double(const String& invite, double initial)
 {
-    // The largest double takes 309 digits before the point in fixed notation.
-    char texte[400];
-    std::snprintf(texte, sizeof texte, "%lf", initial);
-    const char* reponse = demander(invite, texte);
-    double valeur = initial;
-    if (reponse == nullptr || std::sscanf(reponse, "%lf", &valeur) != 1)
-        return initial;
-    return valeur;
+    return demander_nombre(invite, initial, "%lf");
 }
 
 double fl_show_double(const char* invite, double initial)
@@ -221,13 +223,7 @@ void fl_show_Sbigmessages(const String& texte, int colonnes)
 
     Fl_Widget* lu = nullptr;
     for (;;) {
-        // Sleeps until the next event, except right after a widget was read: others may
-        // still be queued, and the queue does not wake a wait.
-        if (lu == nullptr)
-            Fl::wait();
-        else
-            Fl::check();
-        lu = Fl::readqueue();
+        lu = widget_suivant(lu);
         if (lu == bouton_enregistrer) {
             const char* nom = fl_show_file_selector(titre_enregistrement, "", motif_enregistrement, "");
             if (nom != nullptr)

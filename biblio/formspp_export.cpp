@@ -102,6 +102,23 @@ std::vector<std::pair<int, String>> OFD_afficheur_filtre_impression::champs(cons
     return resultat;
 }
 
+bool OFD_afficheur_filtre_impression::table_lue(const String& ligne, const std::function<void()>& fermer)
+{
+    switch (typeligne(ligne)) {
+    case 1:
+        fermer();
+        postscript_ligne_trait = postscript_ligne;
+        break;
+    case 2:
+        postscript_ligne = 0;
+        break;
+    default:
+        return false;
+    }
+    lire_colonnes(ligne, table_colonne, table_colonne_trait);
+    return true;
+}
+
 // Pages: the report walked by the pagination rule, calling the page break step at each.
 static void parcourir(OFD_afficheur_filtre_impression& filtre, const std::function<void(int)>& pause,
                       const std::function<void(const String&)>& ligne)
@@ -263,16 +280,9 @@ void OFD_afficheur_filtre_impression::end_pdf(std::ostream& flux)
 
 void OFD_afficheur_filtre_impression::pdf(std::ostream&, const String& ligne)
 {
+    if (table_lue(ligne, [&] { fermer_table_pdf("    "); }))
+        return;
     switch (typeligne(ligne)) {
-    case 1:
-        fermer_table_pdf("    ");
-        postscript_ligne_trait = postscript_ligne;
-        lire_colonnes(ligne, table_colonne, table_colonne_trait);
-        return;
-    case 2:
-        postscript_ligne = 0;
-        lire_colonnes(ligne, table_colonne, table_colonne_trait);
-        return;
     case 3: {
         const String y = nombre(pdf_origine_ligne - hauteur_ligne * postscript_ligne);
         internal_contenu += "    " + nombre(postscript_origine_col) + " " + y + " m\n";
@@ -342,16 +352,9 @@ void OFD_afficheur_filtre_impression::end_postscript(std::ostream& flux)
 
 void OFD_afficheur_filtre_impression::postscript(std::ostream& flux, const String& ligne)
 {
+    if (table_lue(ligne, [&] { fermer_table_postscript(flux); }))
+        return;
     switch (typeligne(ligne)) {
-    case 1:
-        fermer_table_postscript(flux);
-        postscript_ligne_trait = postscript_ligne;
-        lire_colonnes(ligne, table_colonne, table_colonne_trait);
-        return;
-    case 2:
-        postscript_ligne = 0;
-        lire_colonnes(ligne, table_colonne, table_colonne_trait);
-        return;
     case 3: {
         const String y = nombre(postscript_origine_ligne - hauteur_ligne * postscript_ligne);
         ecrire(flux, "newpath " + nombre(postscript_origine_col) + " " + y + " moveto "

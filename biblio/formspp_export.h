@@ -13,6 +13,7 @@
 #define BIBLIO_FORMSPP_EXPORT_H
 
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
     // The vertical rules of the open table, into the page content or onto the stream.
     void fermer_table_pdf(const String& retrait);
     void fermer_table_postscript(std::ostream& flux);
+    // A column line: "#C" closes the table above (fermer) and starts one at the current
+    // line, "#P" starts one at line position 0 without closing; then its widths are read.
+    // False for any other line.
+    bool table_lue(const String& ligne, const std::function<void()>& fermer);
     // The printed fields of a text line: x and text of each.
     std::vector<std::pair<int, String>> champs(const String& ligne) const;
     int x_colonne(int colonne) const;

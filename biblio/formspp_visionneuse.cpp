@@ -250,13 +250,7 @@ void OFD_afficheur::activation(String* lignes, int nombre, const String& titre_r
 
         Fl_Widget* lu = nullptr;
         for (;;) {
-            // Sleeps until the next event, except right after a widget was read: others
-            // may still be queued, and the queue does not wake a wait.
-            if (lu == nullptr)
-                Fl::wait();
-            else
-                Fl::check();
-            lu = Fl::readqueue();
+            lu = widget_suivant(lu);
             if (lu == nullptr)
                 continue;
             if (lu == bouton_page_precedente)

@@ -98,12 +98,8 @@ int main()
     double reel_courant = 2.5;
     Fl_Widget* lu = nullptr;
     for (;;) {
-        // Sleeps until the next event, except right after a widget was read.
-        if (lu == nullptr)
-            Fl::wait();
-        else
-            Fl::check();
-        lu = Fl::readqueue();
+        // An idle window sleeps until the next event.
+        lu = widget_suivant(lu);
         if (lu == &question)
             std::cout << "question : " << fl_show_Squestion("Assembler le fichier ?", 0) << std::endl;
         else if (lu == &texte)

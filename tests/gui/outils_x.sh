@@ -248,6 +248,26 @@ zone_unie() {
     [[ $(convert "$TRAVAIL/fenetre.png" -crop "$(interieur "$2")" +repage -format '%k' info:) == 1 ]]
 }
 
+# fermer_par_gestionnaire FENETRE : a click on the close button at the right end of the
+# window manager's title bar.
+fermer_par_gestionnaire() {
+    local infos x y l droite haut
+    infos=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$infos")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$infos")
+    l=$(sed -n 's/.*Width: *//p' <<<"$infos")
+    read -r _ droite haut _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    ((haut > 0)) || echec "fenetre sans barre de titre"
+    xdotool mousemove $((x + l + droite - 12)) $((y - haut / 2)) click 1
+}
+
+# verifier_repos DESCRIPTION : the program, left alone DUREE_REPOS seconds (3 by default),
+# uses less than 5 % of the processor: its windows wait for events.
+verifier_repos() {
+    mesurer_repos "${DUREE_REPOS:-3}"
+    ((POUR_MILLE < 50)) || echec "$1 au repos use ${POUR_MILLE} pour mille du processeur"
+}
+
 verifier_egal() {
     [[ $2 == "$3" ]] || echec "$1 : attendu '$3', obtenu '$2'"
 }

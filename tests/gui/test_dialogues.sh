@@ -65,18 +65,6 @@ bouton_droit() {
     xdotool mousemove --window "$BOITE" $((l - 30)) $((h - 20)) click 1
 }
 
-# fermer_par_gestionnaire FENETRE : the close button at the right end of its title bar.
-fermer_par_gestionnaire() {
-    local infos x y l droite haut
-    infos=$(xwininfo -id "$1")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$infos")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$infos")
-    l=$(sed -n 's/.*Width: *//p' <<<"$infos")
-    read -r _ droite haut _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    ((haut > 0)) || echec "fenetre sans barre de titre"
-    xdotool mousemove $((x + l + droite - 12)) $((y - haut / 2)) click 1
-}
-
 boite_fermee_ici() { attendre "fermeture de la boite" cachee "$BOITE"; }
 
 quitter() {
@@ -227,21 +215,13 @@ cas_segments() {
     quitter
 }
 
-temps_processeur() { awk '{ print $14 + $15 }' <<<"$(sed 's/^.*) //; s/^/x x /' "/proc/$1/stat")"; }
-
 # The long-message window, open and idle, sleeps.
 cas_repos_processeur() {
     ouvrir
     appuyer "$ZONE_MESSAGE"
     attendre_fenetre Messages
-    local messages=$FENETRE duree=${DUREE_REPOS:-3} debut fin tops
-    debut=$(temps_processeur "$PROGRAMME")
-    sleep "$duree"
-    fin=$(temps_processeur "$PROGRAMME")
-    tops=$(getconf CLK_TCK)
-    local pour_mille=$(((fin - debut) * 1000 / (tops * duree)))
-    echo "processeur au repos : $((fin - debut)) tops sur ${duree} s"
-    ((pour_mille < 50)) || echec "la fenetre du message au repos use ${pour_mille} pour mille du processeur"
+    local messages=$FENETRE
+    verifier_repos "la fenetre du message"
     cliquer "$messages" "$ZONE_QUIT"
     reponse_attendue "message ferme"
     quitter

@@ -277,13 +277,7 @@ cas_anglais() {
 # The window manager's close control, and Escape, end the viewer as CANCEL does.
 cas_fermeture_gestionnaire() {
     ouvrir
-    local infos x y droite haut
-    infos=$(xwininfo -id "$FENETRE")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$infos")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$infos")
-    read -r _ droite haut _ < <(xprop -id "$FENETRE" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    ((haut > 0)) || echec "fenetre sans barre de titre"
-    xdotool mousemove $((x + 800 + droite - 12)) $((y - haut / 2)) click 1
+    fermer_par_gestionnaire "$FENETRE"
     verifier_fin
 }
 
@@ -312,18 +306,9 @@ cas_exports_rendus() {
     [[ $(convert "$TRAVAIL/rendu-1.png" -format '%k' info:) -gt 1 ]] || echec "page PDF vide"
 }
 
-temps_processeur() { awk '{ print $14 + $15 }' <<<"$(sed 's/^.*) //; s/^/x x /' "/proc/$1/stat")"; }
-
 cas_repos_processeur() {
     ouvrir
-    local duree=${DUREE_REPOS:-3} debut fin tops
-    debut=$(temps_processeur "$PROGRAMME")
-    sleep "$duree"
-    fin=$(temps_processeur "$PROGRAMME")
-    tops=$(getconf CLK_TCK)
-    local pour_mille=$(((fin - debut) * 1000 / (tops * duree)))
-    echo "processeur au repos : $((fin - debut)) tops sur ${duree} s"
-    ((pour_mille < 50)) || echec "la visionneuse au repos use ${pour_mille} pour mille du processeur"
+    verifier_repos "la visionneuse"
     appuyer "$ZONE_ANNULER"
     verifier_fin
 }
