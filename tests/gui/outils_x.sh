@@ -163,6 +163,22 @@ boite_fermee() {
     [[ $(lire_image "$TRAVAIL/boite.png") != *"$2"* ]]
 }
 
+# cliquer_pour_boite FENETRE "X Y L H" : clicks the button that shows a box and waits for
+# the box; sets BOITE. A click that comes while the program is still leaving the previous
+# box can be lost: it is given again (while a box is up, clicks on the window are not taken,
+# so no second box can come).
+cliquer_pour_boite() {
+    local essai i
+    for essai in 1 2 3; do
+        cliquer "$1" "$2"
+        for ((i = 0; i < 50; i++)); do
+            BOITE=$(boite_visible) && return 0
+            sleep 0.1
+        done
+    done
+    echec "boite de message apres trois clics"
+}
+
 # fermer_boite BOITE [TEXTE] : closes the box showing TEXTE with Return and waits until it is gone.
 fermer_boite() {
     touche "$1" Return

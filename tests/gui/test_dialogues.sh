@@ -40,21 +40,8 @@ appuyer() { cliquer "$PRINCIPALE" "$1"; }
 a_ecrit() { grep -qxF -- "$1" "$TRAVAIL/sortie"; }
 reponse_attendue() { attendre "reponse : $1" a_ecrit "$1"; }
 
-# Opens a dialog with its button and waits for its box; sets BOITE. A click that comes
-# while the program is still leaving the previous box can be lost: it is given again
-# (while a box is up, clicks on the window are not taken, so no second box can come).
-demander() {
-    echo "dialogue ouvert par la zone $1"
-    local essai i
-    for essai in 1 2 3; do
-        appuyer "$1"
-        for ((i = 0; i < 50; i++)); do
-            BOITE=$(boite_visible) && return 0
-            sleep 0.1
-        done
-    done
-    echec "boite de message apres trois clics"
-}
+# Opens a dialog with its button and waits for its box; sets BOITE.
+demander() { cliquer_pour_boite "$PRINCIPALE" "$1"; }
 
 # The button at the right end of the box's row (the first button of the choice: "No").
 bouton_droit() {

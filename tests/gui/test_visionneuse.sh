@@ -74,20 +74,7 @@ boite_montre() {
     [[ $DERNIER_LU == *"$1"* ]]
 }
 
-# appuyer_pour_boite ZONE : presses the button that shows a box, and waits for the box. A
-# click that comes while the program is still leaving the previous box can be lost: it is
-# given again (while a box is up, clicks on the viewer are not taken).
-appuyer_pour_boite() {
-    local essai i
-    for essai in 1 2 3; do
-        appuyer "$1"
-        for ((i = 0; i < 50; i++)); do
-            BOITE=$(boite_visible) && return 0
-            sleep 0.1
-        done
-    done
-    echec "boite de message apres trois clics"
-}
+appuyer_pour_boite() { cliquer_pour_boite "$FENETRE" "$1"; }
 
 # boite_attendue ETAPE TEXTE : waits for a box showing the text, keeps its screenshot, closes it.
 boite_attendue() {
