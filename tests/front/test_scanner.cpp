@@ -128,9 +128,19 @@ TEST(Scanner, CaractereNonReconnuArreteLaCompilation)
         EXPECT_EXIT(jetons(c.source), testing::ExitedWithCode(1), c.message) << c.source;
 }
 
+// A NUL byte stops the run wherever it stands, in the middle of a token too (a label or a
+// word it cuts short once made the scanner leave its tables).
 TEST(Scanner, OctetNulArreteLaCompilation)
 {
-    EXPECT_EXIT(jetons(String("NOP \0", 5)), testing::ExitedWithCode(1), "ERREUR ligne 1 : instruction non reconnue : ");
+    const struct { const char* nom; String source; const char* message; } cas[] = {
+        {"apres un blanc", String("NOP \0", 5), "ERREUR ligne 1 : instruction non reconnue : "},
+        {"apres une etiquette", String("NOP\nboucle:\0END", 15), "ERREUR ligne 2 : instruction non reconnue : "},
+        {"apres un mot", String("NOP\0\nEND", 8), "ERREUR ligne 1 : instruction non reconnue : "},
+        {"apres un nombre", String("LOAD $1F\0\nEND", 13), "ERREUR ligne 1 : instruction non reconnue : "},
+        {"dans un commentaire", String("/* a\0 */\nEND", 12), "ERREUR ligne 1 : instruction non reconnue : "},
+    };
+    for (const auto& c : cas)
+        EXPECT_EXIT(jetons(c.source), testing::ExitedWithCode(1), c.message) << c.nom;
 }
 
 TEST(Scanner, UnJetonDe16383CaracteresDepasseLeTampon)
