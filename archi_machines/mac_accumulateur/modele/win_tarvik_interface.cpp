@@ -65,13 +65,8 @@ String choisir_source_fenetre(int argc, char** argv)
     int encore = 1;
     Fl_Widget* obj = nullptr;
     do {
-        // Sleeps until the next event, except right after a widget was read: others may
-        // still be queued, and the queue is not an event that would wake the wait.
-        if (obj == nullptr)
-            Fl::wait();
-        else
-            Fl::check();
-        obj = Fl::readqueue();
+        // Sleeps until the next event: an idle launcher uses no processor.
+        obj = widget_suivant(obj);
         if (obj == interface_tarvik.bouton_charger) {
             const char* fname = fl_show_file_selector(titre_selection, "", motif_selection, "");
             if (fname != nullptr) {
