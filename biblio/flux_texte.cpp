@@ -87,6 +87,20 @@ std::streamsize tampon_ecriture_crlf::xsputn(const char* texte, std::streamsize 
     return ecrits;
 }
 
+bool tampon_ecriture_crlf::ecrire_ligne(const char* texte, std::size_t n)
+{
+    // A line that fits and holds no line end of its own goes in with one copy.
+    if (n + 2 <= static_cast<std::size_t>(taille_tampon - internal_rempli) && std::memchr(texte, '\n', n) == nullptr) {
+        std::memcpy(internal_tampon + internal_rempli, texte, n);
+        internal_rempli += static_cast<int>(n);
+        internal_tampon[internal_rempli++] = '\r';
+        internal_tampon[internal_rempli++] = '\n';
+    } else if (xsputn(texte, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n) || xsputn("\n", 1) != 1) {
+        return false;
+    }
+    return vider();
+}
+
 int tampon_ecriture_crlf::sync()
 {
     return vider() ? 0 : -1;

@@ -31,6 +31,10 @@ public:
     // Writes what is pending and closes the file; false when a byte could not be written
     // (now or before) or the file could not be closed.
     bool fermer();
+    // Adds the text and a line end, then hands everything pending to the system in one
+    // write: the same bytes as sputn of the text and "\n" followed by pubsync, in one call,
+    // for a log written and flushed line by line. False on a write error.
+    bool ecrire_ligne(const char* texte, std::size_t n);
 
 protected:
     int_type overflow(int_type c) override;

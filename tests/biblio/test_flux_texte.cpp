@@ -115,3 +115,41 @@ TEST(FluxTexte, LitCrLfCommeUnSautDeLigneMemeEntreDeuxBlocs)
     EXPECT_EQ("", lire(nom, true));
     std::remove(nom.c_str());
 }
+
+// ecrire_ligne gives the bytes of the text, "\n" and a flush written the standard way, and
+// they are in the file when it returns, whatever is pending and however long the line.
+TEST(FluxTexte, UneLigneEcriteEtVideeEnUnAppel)
+{
+    const std::string nom = chemin("ligne");
+    const std::string presque_plein(8190, 'p');
+    const struct { const char* cas; std::string en_attente; std::string ligne; } cas[] = {
+        {"ligne seule", "", "4,3 --> instruction LOADI"},
+        {"ligne vide", "", ""},
+        {"apres un texte en attente", "debut\n", "7 --> boucle:"},
+        {"fin de ligne dans le texte", "", "a\nb"},
+        {"plus longue que le tampon", "", std::string(20000, 'x')},
+        {"tampon presque plein", presque_plein, "suite"},
+    };
+    for (const auto& c : cas) {
+        tampon_ecriture_crlf tampon;
+        ASSERT_TRUE(tampon.ouvrir(nom));
+        tampon.sputn(c.en_attente.data(), static_cast<std::streamsize>(c.en_attente.size()));
+        EXPECT_TRUE(tampon.ecrire_ligne(c.ligne.data(), c.ligne.size())) << c.cas;
+        const std::string ecrit = octets(nom);
+
+        ASSERT_TRUE(tampon.ouvrir(nom));
+        std::ostream flux(&tampon);
+        flux << c.en_attente << c.ligne << '\n' << std::flush;
+        EXPECT_EQ(octets(nom), ecrit) << c.cas;
+        EXPECT_TRUE(tampon.fermer()) << c.cas;
+    }
+    std::remove(nom.c_str());
+}
+
+TEST(FluxTexte, UneLigneQuiNePeutEtreEcriteEstSignalee)
+{
+    tampon_ecriture_crlf tampon;
+    ASSERT_TRUE(tampon.ouvrir("/dev/full"));
+    EXPECT_FALSE(tampon.ecrire_ligne("ligne", 5));
+    EXPECT_FALSE(tampon.fermer());
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -231,13 +232,18 @@ static String erreur_ligne_source(const acc_tpe_ligne& ligne)
 void acc_tpen_fichier::replace()
 {
     // Each label and its address, found by hashing its name: the cost of resolution grows
-    // with the program, not with the program times its labels.
-    std::unordered_map<String, int> etiquettes;
+    // with the program, not with the program times its labels. The keys are the names held
+    // by the label lines themselves, which stay in place while the map lives.
+    std::size_t definitions = 0;
+    for (const acc_tpe_ligne& ligne : internal_sequence)
+        definitions += ligne.tpe_ordre() == ordre_etiquette;
+    std::unordered_map<std::string_view, int> etiquettes;
+    etiquettes.reserve(definitions);
 
     pc = 0;
     for (const acc_tpe_ligne& ligne : internal_sequence) {
         if (ligne.tpe_ordre() == ordre_etiquette) {
-            const String nom = ligne.adresse();
+            const String& nom = ligne.adresse();
             if (!etiquettes.emplace(nom, pc).second)
                 erreur_fatale(erreur_ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
                               + message_deja_definie);
@@ -251,12 +257,11 @@ void acc_tpen_fichier::replace()
         pc = compte_ligne(ligne, pc);
         if (ligne.tpe_ordre() != ordre_instruction || !ligne.adresse_est_etiquette())
             continue;
-        const String nom = ligne.adresse();
-        const auto trouvee = etiquettes.find(nom);
+        const auto trouvee = etiquettes.find(ligne.adresse());
         // A label whose address is -1 (after a negative ORG) cannot be told from a missing one.
         const int nouv_adresse = trouvee == etiquettes.end() ? -1 : trouvee->second;
         if (nouv_adresse == -1)
-            erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + nom + "\""
+            erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse() + "\""
                           + message_introuvable);
         if (ligne.inst() >= premiere_instruction_relative)
             ligne.adresse(static_cast<int>(static_cast<uint32_t>(nouv_adresse) - static_cast<uint32_t>(pc_origine)));

@@ -10,6 +10,7 @@
 
 #include "Stringpp.h"
 #include "list.h"
+#include "reserve_noeuds.h"
 
 // ---- Instruction set ----------------------------------------------------------------
 // The instruction numbers stored in internal_inst of an instruction line. inst_muli (10)
@@ -61,7 +62,7 @@ public:
     int num_ligne() const { return internal_num_ligne; }
     int tpe_ordre() const { return internal_tpe_ordre; }
     int inst() const { return internal_inst; }
-    String adresse() const { return internal_adresse; }
+    const String& adresse() const { return internal_adresse; }
     void tpe_ordre(int v) { internal_tpe_ordre = v; }
     void inst(int v) { internal_inst = v; }
     void adresse(const String& s) { internal_adresse = s; }
@@ -89,7 +90,8 @@ bool operator!=(const acc_tpe_ligne& a, const acc_tpe_ligne& b);
 // "ligne N TPE ORDRE:T INST:I ADRESSE:A " with no line end.
 std::ostream& operator<<(std::ostream& os, const acc_tpe_ligne& r);
 
-typedef std::list<acc_tpe_ligne> list_acc_tpe_ligne;
+// The program's lines; their nodes come from a reserve of their own (reserve_noeuds.h).
+typedef std::list<acc_tpe_ligne, allocateur_noeuds<acc_tpe_ligne>> list_acc_tpe_ligne;
 
 // ---- Machine image --------------------------------------------------------------------
 const int taille_image = 65536;

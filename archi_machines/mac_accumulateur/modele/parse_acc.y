@@ -4,6 +4,8 @@
 // Every reduction writes one trace line to the log. The engine reduces without reading the
 // next token wherever the grammar allows it, so a number's or label's text is the token
 // just shifted, and a line record carries the line counter right after its line end.
+// Operands and line records live in the parser object until the program takes the records
+// over (parse_supl.h): a line costs one allocation, its record's list node.
 #include <utility>
 
 #include "parse_supl.h"
@@ -62,8 +64,8 @@ programme
       }
     | programme ligne {
           TRACE(1, 2, "ajoute ligne liste");
-          $1->push_back(std::move(*$2));
-          delete $2;
+          // $2 is the parser's record of the line just read: its node moves into the list.
+          pacc_parser->ajouter_ligne(*$1);
           $$ = $1;
       }
     ;
@@ -71,32 +73,28 @@ programme
 ligne
     : instruction adresse TOKEN_NOUVLIGNE {
           TRACE(2, 1, "instruction");
-          $$ = new acc_tpe_ligne(pacc_parser->numero_ligne(), ordre_instruction, $1, *$2);
-          delete $2;
+          $$ = pacc_parser->nouvelle_ligne(ordre_instruction, $1, *$2);
       }
     | directive adresse TOKEN_NOUVLIGNE {
           TRACE(2, 2, "directive");
-          $$ = new acc_tpe_ligne(pacc_parser->numero_ligne(), ordre_directive, $1, *$2);
-          delete $2;
+          $$ = pacc_parser->nouvelle_ligne(ordre_directive, $1, *$2);
       }
     | etiquette TOKEN_NOUVLIGNE {
           TRACE(2, 4, "ETIQUETTE");
-          $$ = new acc_tpe_ligne(pacc_parser->numero_ligne(), ordre_etiquette, ordre_etiquette, *$1);
-          delete $1;
+          $$ = pacc_parser->nouvelle_ligne(ordre_etiquette, ordre_etiquette, *$1);
       }
     | TOKEN_NOUVLIGNE {
           TRACE(2, 5, "LIGNE VIDE");
-          $$ = new acc_tpe_ligne(pacc_parser->numero_ligne(), ordre_ligne_vide, ordre_ligne_vide, "");
+          $$ = pacc_parser->nouvelle_ligne(ordre_ligne_vide, ordre_ligne_vide, *pacc_parser->operande_vide());
       }
     ;
 
 adresse
-    : %empty                       { TRACE(3, 1, "aucune adresse"); $$ = new String; }
+    : %empty                       { TRACE(3, 1, "aucune adresse"); $$ = pacc_parser->operande_vide(); }
     | valeur                       { TRACE(3, 2, "adressage direct"); $$ = $1; }
     | valeur TOKEN_VIRGULE TOKEN_X {
           TRACE(3, 3, "adressage indirect");
-          $$ = new String("X+" + *$1);
-          delete $1;
+          $$ = &$1->insert(0, "X+");
       }
     | etiquette                    { TRACE(3, 4, "adressage direct"); $$ = $1; }
     ;
@@ -149,14 +147,14 @@ directive
 
 valeur
     : TOKEN_NOMBRE {
-          $$ = new String(pacc_parser->texte_jeton());
+          $$ = pacc_parser->operande_jeton();
           TRACE(6, 1, $$->c_str());
       }
     ;
 
 etiquette
     : TOKEN_ETIQUETTE {
-          $$ = new String(pacc_parser->texte_jeton());
+          $$ = pacc_parser->operande_jeton();
           TRACE(7, 1, $$->c_str());
       }
     ;

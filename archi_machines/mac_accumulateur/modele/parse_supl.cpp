@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cstring>
 #include <iostream>
+#include <typeinfo>
+
+#include "flux_texte.h"
 
 class_acc_parser* pacc_parser = nullptr;
 
@@ -30,6 +33,30 @@ int class_acc_parser::numero_ligne()
 String class_acc_parser::texte_jeton() const
 {
     return String(plexer->YYText(), static_cast<std::size_t>(plexer->YYLeng()));
+}
+
+String* class_acc_parser::operande_jeton()
+{
+    internal_operande.assign(plexer->YYText(), static_cast<std::size_t>(plexer->YYLeng()));
+    return &internal_operande;
+}
+
+String* class_acc_parser::operande_vide()
+{
+    internal_operande.clear();
+    return &internal_operande;
+}
+
+acc_tpe_ligne* class_acc_parser::nouvelle_ligne(int tpe_ordre, int inst, const String& adresse)
+{
+    internal_ligne.clear();
+    internal_ligne.emplace_back(numero_ligne(), tpe_ordre, inst, adresse);
+    return &internal_ligne.back();
+}
+
+void class_acc_parser::ajouter_ligne(list_acc_tpe_ligne& lignes)
+{
+    lignes.splice(lignes.end(), internal_ligne);
 }
 
 int acclex()
@@ -76,15 +103,27 @@ void acc_debuger_law(int law, int sublaw, const char* explication, int explain, 
     std::memcpy(fin, fleche, sizeof fleche - 1);
     fin += sizeof fleche - 1;
     std::streambuf* sortie = os.rdbuf();
+    if (sortie == nullptr) {
+        os.setstate(std::ios::badbit);
+        return;
+    }
     const std::size_t longueur = std::strlen(explication);
+    String ligne_longue;
     if (longueur + 1 <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
         std::memcpy(fin, explication, longueur);
         fin += longueur;
-        *fin++ = '\n';
-        sortie->sputn(tampon, fin - tampon);
     } else {
-        const String ligne = String(tampon, fin) + explication + '\n';
-        sortie->sputn(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+        ligne_longue = String(tampon, fin) + explication;
     }
-    sortie->pubsync();
+    const char* const ligne = ligne_longue.empty() ? tampon : ligne_longue.data();
+    const std::size_t taille = ligne_longue.empty() ? static_cast<std::size_t>(fin - tampon) : ligne_longue.size();
+    // The log of a run is a text file whose buffer takes a whole line and its flush in one
+    // call; any other stream gets the line and the flush through the standard calls.
+    if (typeid(*sortie) == typeid(tampon_ecriture_crlf)) {
+        static_cast<tampon_ecriture_crlf*>(sortie)->ecrire_ligne(ligne, taille);
+    } else {
+        sortie->sputn(ligne, static_cast<std::streamsize>(taille));
+        sortie->sputc('\n');
+        sortie->pubsync();
+    }
 }

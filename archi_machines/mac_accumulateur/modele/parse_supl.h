@@ -24,6 +24,22 @@ public:
     int numero_ligne();
     // The text of the scanner's current token: the token just read, empty at the end of input.
     String texte_jeton() const;
+
+    // The operand of the line being read, in one slot of the parser: a line holds one
+    // operand at most, and its record is made as soon as its line end is read, so the slot
+    // serves every line and no operand is allocated. operande_jeton puts the current
+    // token's text in it, operande_vide empties it; both return the slot.
+    String* operande_jeton();
+    String* operande_vide();
+    // Makes the record of the line just read, in a one-record list of the parser, and
+    // returns it; ajouter_ligne then moves that list node to the end of the program's lines,
+    // so that a record is allocated once and never copied.
+    acc_tpe_ligne* nouvelle_ligne(int tpe_ordre, int inst, const String& adresse);
+    void ajouter_ligne(list_acc_tpe_ligne& lignes);
+
+private:
+    String internal_operande;
+    list_acc_tpe_ligne internal_ligne;
 };
 
 // The parser whose parse is running, null between parses.
