@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ios>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,33 +108,70 @@ int tampon_ecriture_crlf::sync()
     return vider() ? 0 : -1;
 }
 
-// A block is read whole; a CR is dropped when a LF follows it, in the block or, for the
-// block's last byte, at the start of what the source holds next.
+tampon_lecture_crlf::~tampon_lecture_crlf()
+{
+    fermer();
+}
+
+bool tampon_lecture_crlf::ouvrir(const String& nom)
+{
+    fermer();
+    internal_fichier = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
+    // A folder opens but cannot be read: it is not opened.
+    struct stat etat;
+    if (internal_fichier >= 0 && (fstat(internal_fichier, &etat) != 0 || S_ISDIR(etat.st_mode)))
+        fermer();
+    return internal_fichier >= 0;
+}
+
+void tampon_lecture_crlf::fermer()
+{
+    if (internal_fichier >= 0)
+        ::close(internal_fichier);
+    internal_fichier = -1;
+    internal_cr_retenu = false;
+    setg(nullptr, nullptr, nullptr);
+}
+
+// A block is read whole and its CR LF pairs become LF. A CR that ends the block is held back
+// and put in front of the next one; at the end of the file it is delivered as it is.
 tampon_lecture_crlf::int_type tampon_lecture_crlf::underflow()
 {
-    char* fin = internal_bloc;
-    while (fin == internal_bloc) {
-        const std::streamsize lus = internal_source->sgetn(internal_bloc, taille_bloc);
-        if (lus <= 0)
-            return traits_type::eof();
+    if (internal_fichier < 0)
+        return traits_type::eof();
+    for (;;) {
+        const std::size_t retenu = internal_cr_retenu ? 1 : 0;
+        if (retenu != 0)
+            internal_bloc[0] = '\r';
+        ssize_t lus;
+        do
+            lus = ::read(internal_fichier, internal_bloc + retenu, taille_bloc - retenu);
+        while (lus < 0 && errno == EINTR);
+        if (lus < 0)
+            throw std::ios_base::failure("tampon_lecture_crlf: read error", std::error_code(errno, std::generic_category()));
+        internal_cr_retenu = false;
+        std::size_t n = retenu + static_cast<std::size_t>(lus);
+        if (lus > 0 && internal_bloc[n - 1] == '\r') {
+            internal_cr_retenu = true;
+            --n;
+        }
         // The bytes before the first CR stay where they are.
-        const auto taille_lue = static_cast<std::size_t>(lus);
-        const char* premier_cr = static_cast<const char*>(std::memchr(internal_bloc, '\r', taille_lue));
-        fin = premier_cr != nullptr ? internal_bloc + (premier_cr - internal_bloc) : internal_bloc + lus;
-        for (std::streamsize i = fin - internal_bloc; i < lus; ++i) {
+        const char* premier_cr = static_cast<const char*>(std::memchr(internal_bloc, '\r', n));
+        char* fin = premier_cr != nullptr ? internal_bloc + (premier_cr - internal_bloc) : internal_bloc + n;
+        for (std::size_t i = static_cast<std::size_t>(fin - internal_bloc); i < n; ++i) {
             const char c = internal_bloc[i];
-            if (c == '\r') {
-                const bool lf_suit = i + 1 < lus ? internal_bloc[i + 1] == '\n'
-                                                 : traits_type::eq_int_type(internal_source->sgetc(),
-                                                                            traits_type::to_int_type('\n'));
-                if (lf_suit)
-                    continue;
-            }
+            // A CR last in the block is followed by the one held back, not by a LF.
+            if (c == '\r' && i + 1 < n && internal_bloc[i + 1] == '\n')
+                continue;
             *fin++ = c;
         }
+        if (fin != internal_bloc) {
+            setg(internal_bloc, internal_bloc, fin);
+            return traits_type::to_int_type(internal_bloc[0]);
+        }
+        if (lus == 0)
+            return traits_type::eof();
     }
-    setg(internal_bloc, internal_bloc, fin);
-    return traits_type::to_int_type(internal_bloc[0]);
 }
 
 ofstream_texte::ofstream_texte(const String& nom) : std::ostream(nullptr)
@@ -149,13 +188,9 @@ void ofstream_texte::close()
         setstate(std::ios::failbit);
 }
 
-ifstream_texte::ifstream_texte(const String& nom)
-    : std::istream(nullptr), internal_tampon(&internal_fichier)
+ifstream_texte::ifstream_texte(const String& nom) : std::istream(nullptr)
 {
     rdbuf(&internal_tampon);
-    // A folder opens but cannot be read: it is not opened.
-    struct stat etat;
-    if ((stat(nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode))
-        || !internal_fichier.open(nom, std::ios::in | std::ios::binary))
+    if (!internal_tampon.ouvrir(nom))
         setstate(std::ios::failbit);
 }

@@ -7,7 +7,6 @@
 #ifndef BIBLIO_FLUX_TEXTE_H
 #define BIBLIO_FLUX_TEXTE_H
 
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -55,18 +54,31 @@ private:
     char internal_tampon[taille_tampon];
 };
 
+// Reads a file through a block of its own, straight from the system (no second buffer
+// behind it), delivering a CR directly followed by LF as one '\n'. A read error makes the
+// stream bad, as with the standard file streams.
 class tampon_lecture_crlf : public std::streambuf {
 public:
-    // The source is read this many bytes at a time.
-    static const int taille_bloc = 4096;
+    // The file is read this many bytes at a time.
+    static const int taille_bloc = 8192;
 
-    explicit tampon_lecture_crlf(std::streambuf* source) : internal_source(source) {}
+    tampon_lecture_crlf() = default;
+    tampon_lecture_crlf(const tampon_lecture_crlf&) = delete;
+    tampon_lecture_crlf& operator=(const tampon_lecture_crlf&) = delete;
+    ~tampon_lecture_crlf() override;
+
+    // Opens the file for reading; false when it cannot be opened or is a folder.
+    bool ouvrir(const String& nom);
+    bool est_ouvert() const { return internal_fichier >= 0; }
+    void fermer();
 
 protected:
     int_type underflow() override;
 
 private:
-    std::streambuf* internal_source;
+    int internal_fichier = -1;
+    // A CR that ended the last block, held back until the next byte tells whether a LF follows.
+    bool internal_cr_retenu = false;
     char internal_bloc[taille_bloc];
 };
 
@@ -84,11 +96,10 @@ private:
 class ifstream_texte : public std::istream {
 public:
     explicit ifstream_texte(const String& nom);
-    bool is_open() const { return internal_fichier.is_open(); }
-    void close() { internal_fichier.close(); }
+    bool is_open() const { return internal_tampon.est_ouvert(); }
+    void close() { internal_tampon.fermer(); }
 
 private:
-    std::filebuf internal_fichier;
     tampon_lecture_crlf internal_tampon;
 };
 

@@ -120,6 +120,19 @@ TEST(LigneDeCommande, UnEchecLaisseLAncienFichierMachineIntact)
     }
 }
 
+// A source that cannot be read to its end (here a link to the process's own memory, whose
+// first page is not mapped: the system answers an input error) is not taken for a short
+// source: the scanner stops the run.
+TEST(LigneDeCommande, UneErreurDeLectureArreteLaCompilation)
+{
+    const String dossier = dossier_temporaire();
+    fs::create_symlink("/proc/self/mem", dossier + "/memoire.acc");
+    const resultat_execution r = executer_tarvik({"memoire"}, dossier);
+    EXPECT_EQ(2, r.statut);
+    EXPECT_EQ("input in flex scanner failed\n", r.erreur);
+    EXPECT_FALSE(fichier_existe(dossier + "/memoire.bin"));
+}
+
 TEST(LigneDeCommande, LePlusGrandFichierMachine)
 {
     // 21843 LOADs and a LOADI: 65529 + 2 bytes and the header make 65535 bytes.
