@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string_view>
 #include <unordered_map>
@@ -233,11 +234,14 @@ void acc_tpen_fichier::replace()
 {
     // Each label and its address, found by hashing its name: the cost of resolution grows
     // with the program, not with the program times its labels. The keys are the names held
-    // by the label lines themselves, which stay in place while the map lives.
+    // by the label lines themselves, which stay in place while the map lives; its nodes come
+    // from the reserve of the line lists.
     std::size_t definitions = 0;
     for (const acc_tpe_ligne& ligne : internal_sequence)
         definitions += ligne.tpe_ordre() == ordre_etiquette;
-    std::unordered_map<std::string_view, int> etiquettes;
+    std::unordered_map<std::string_view, int, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                       allocateur_noeuds<std::pair<const std::string_view, int>>>
+        etiquettes;
     etiquettes.reserve(definitions);
 
     pc = 0;
