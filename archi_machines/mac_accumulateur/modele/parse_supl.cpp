@@ -85,10 +85,29 @@ static char* ecrire_nombre(char* fin, int n)
     return std::to_chars(fin, fin + 16, n).ptr;
 }
 
+// Hands a trace line (without its line end) to the stream's buffer with its line end, then
+// flushes. The log of a run is a text file whose buffer takes the line, its end and the
+// flush in one call; any other stream gets them through the standard calls.
+static void envoyer_ligne(std::streambuf* sortie, const char* ligne, std::size_t taille)
+{
+    if (typeid(*sortie) == typeid(tampon_ecriture_crlf)) {
+        static_cast<tampon_ecriture_crlf*>(sortie)->ecrire_ligne(ligne, taille);
+        return;
+    }
+    sortie->sputn(ligne, static_cast<std::streamsize>(taille));
+    sortie->sputc('\n');
+    sortie->pubsync();
+}
+
 void acc_debuger_law(int law, int sublaw, const char* explication, int explain, std::ostream& os)
 {
     if (explain == 0)
         return;
+    std::streambuf* sortie = os.rdbuf();
+    if (sortie == nullptr) {
+        os.setstate(std::ios::badbit);
+        return;
+    }
     // The line is built whole, then handed to the stream's buffer in one call and flushed at
     // once, so that a run that stops leaves every line written so far in the log. A line
     // that outgrows the buffer (an operand of several hundred characters) is built in a
@@ -102,28 +121,12 @@ void acc_debuger_law(int law, int sublaw, const char* explication, int explain, 
     static const char fleche[] = " --> ";
     std::memcpy(fin, fleche, sizeof fleche - 1);
     fin += sizeof fleche - 1;
-    std::streambuf* sortie = os.rdbuf();
-    if (sortie == nullptr) {
-        os.setstate(std::ios::badbit);
-        return;
-    }
     const std::size_t longueur = std::strlen(explication);
-    String ligne_longue;
-    if (longueur + 1 <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
+    if (longueur <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
         std::memcpy(fin, explication, longueur);
-        fin += longueur;
+        envoyer_ligne(sortie, tampon, static_cast<std::size_t>(fin + longueur - tampon));
     } else {
-        ligne_longue = String(tampon, fin) + explication;
-    }
-    const char* const ligne = ligne_longue.empty() ? tampon : ligne_longue.data();
-    const std::size_t taille = ligne_longue.empty() ? static_cast<std::size_t>(fin - tampon) : ligne_longue.size();
-    // The log of a run is a text file whose buffer takes a whole line and its flush in one
-    // call; any other stream gets the line and the flush through the standard calls.
-    if (typeid(*sortie) == typeid(tampon_ecriture_crlf)) {
-        static_cast<tampon_ecriture_crlf*>(sortie)->ecrire_ligne(ligne, taille);
-    } else {
-        sortie->sputn(ligne, static_cast<std::streamsize>(taille));
-        sortie->sputc('\n');
-        sortie->pubsync();
+        const String ligne = String(tampon, fin) + explication;
+        envoyer_ligne(sortie, ligne.data(), ligne.size());
     }
 }

@@ -36,9 +36,7 @@ public:
 
     static void rendre(void* p)
     {
-        libre* noeud = static_cast<libre*>(p);
-        noeud->suivant = internal_libres;
-        internal_libres = noeud;
+        internal_libres = new (p) libre{internal_libres};
     }
 
 private:
@@ -57,7 +55,7 @@ private:
     static void nouveau_bloc()
     {
         char* bloc = static_cast<char*>(::operator new(taille_bloc));
-        *reinterpret_cast<char**>(bloc) = internal_blocs;
+        new (bloc) char*(internal_blocs);
         internal_blocs = bloc;
         internal_suivant = bloc + alignement_case;
         internal_reste = taille_bloc - alignement_case;
