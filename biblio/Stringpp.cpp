@@ -14,12 +14,14 @@ char* Stoa(const String& texte)
 
 String unslong2S(uint32_t valeur)
 {
-    String texte;
+    // The digits from the last, at the end of a buffer that holds the ten of 4294967295.
+    char chiffres[10];
+    char* debut = chiffres + sizeof chiffres;
     do {
-        texte.insert(texte.begin(), static_cast<char>('0' + valeur % 10));
+        *--debut = static_cast<char>('0' + valeur % 10);
         valeur /= 10;
     } while (valeur != 0);
-    return texte;
+    return String(debut, chiffres + sizeof chiffres);
 }
 
 // The digit value of a character, modulo 2^32.
