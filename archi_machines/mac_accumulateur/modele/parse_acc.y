@@ -13,7 +13,14 @@
 // Deep enough for this grammar, which never stacks more than six entries.
 #define YYMAXDEPTH 200
 
-#define TRACE(law, sublaw, texte) \
+// A trace line whose explication is fixed is made once, at its first use; one that shows a
+// token's text is made each time.
+#define TRACE(law, sublaw, texte)                                                  \
+    do {                                                                           \
+        static const String ligne_fixe = ligne_trace(law, sublaw, texte);          \
+        ecrire_trace(ligne_fixe, pacc_parser->explain_param, *pacc_parser->parse_os); \
+    } while (0)
+#define TRACE_JETON(law, sublaw, texte) \
     acc_debuger_law(law, sublaw, texte, pacc_parser->explain_param, *pacc_parser->parse_os)
 %}
 
@@ -148,14 +155,14 @@ directive
 valeur
     : TOKEN_NOMBRE {
           $$ = pacc_parser->operande_jeton();
-          TRACE(6, 1, $$->c_str());
+          TRACE_JETON(6, 1, $$->c_str());
       }
     ;
 
 etiquette
     : TOKEN_ETIQUETTE {
           $$ = pacc_parser->operande_jeton();
-          TRACE(7, 1, $$->c_str());
+          TRACE_JETON(7, 1, $$->c_str());
       }
     ;
 

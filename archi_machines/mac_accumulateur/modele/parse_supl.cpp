@@ -85,11 +85,31 @@ static char* ecrire_nombre(char* fin, int n)
     return std::to_chars(fin, fin + 16, n).ptr;
 }
 
+// The head of a trace line, "law --> " or "law,sublaw --> ", at fin (room for 40
+// characters); the end of what was written.
+static char* ecrire_tete(char* fin, int law, int sublaw)
+{
+    fin = ecrire_nombre(fin, law);
+    if (sublaw != 1) {
+        *fin++ = ',';
+        fin = ecrire_nombre(fin, sublaw);
+    }
+    static const char fleche[] = " --> ";
+    std::memcpy(fin, fleche, sizeof fleche - 1);
+    return fin + sizeof fleche - 1;
+}
+
 // Hands a trace line (without its line end) to the stream's buffer with its line end, then
 // flushes. The log of a run is a text file whose buffer takes the line, its end and the
-// flush in one call; any other stream gets them through the standard calls.
-static void envoyer_ligne(std::streambuf* sortie, const char* ligne, std::size_t taille)
+// flush in one call; any other stream gets them through the standard calls. A write error
+// shows when the log is closed.
+static void envoyer_ligne(std::ostream& os, const char* ligne, std::size_t taille)
 {
+    std::streambuf* sortie = os.rdbuf();
+    if (sortie == nullptr) {
+        os.setstate(std::ios::badbit);
+        return;
+    }
     if (typeid(*sortie) == typeid(tampon_ecriture_crlf)) {
         static_cast<tampon_ecriture_crlf*>(sortie)->ecrire_ligne(ligne, taille);
         return;
@@ -103,30 +123,30 @@ void acc_debuger_law(int law, int sublaw, const char* explication, int explain, 
 {
     if (explain == 0)
         return;
-    std::streambuf* sortie = os.rdbuf();
-    if (sortie == nullptr) {
-        os.setstate(std::ios::badbit);
-        return;
-    }
     // The line is built whole, then handed to the stream's buffer in one call and flushed at
     // once, so that a run that stops leaves every line written so far in the log. A line
     // that outgrows the buffer (an operand of several hundred characters) is built in a
-    // String instead. A write error shows when the log is closed.
+    // String instead.
     char tampon[256];
-    char* fin = ecrire_nombre(tampon, law);
-    if (sublaw != 1) {
-        *fin++ = ',';
-        fin = ecrire_nombre(fin, sublaw);
-    }
-    static const char fleche[] = " --> ";
-    std::memcpy(fin, fleche, sizeof fleche - 1);
-    fin += sizeof fleche - 1;
+    char* fin = ecrire_tete(tampon, law, sublaw);
     const std::size_t longueur = std::strlen(explication);
     if (longueur <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
         std::memcpy(fin, explication, longueur);
-        envoyer_ligne(sortie, tampon, static_cast<std::size_t>(fin + longueur - tampon));
+        envoyer_ligne(os, tampon, static_cast<std::size_t>(fin + longueur - tampon));
     } else {
         const String ligne = String(tampon, fin) + explication;
-        envoyer_ligne(sortie, ligne.data(), ligne.size());
+        envoyer_ligne(os, ligne.data(), ligne.size());
     }
+}
+
+String ligne_trace(int law, int sublaw, const char* explication)
+{
+    char tete[40];
+    return String(tete, ecrire_tete(tete, law, sublaw)) + explication;
+}
+
+void ecrire_trace(const String& ligne, int explain, std::ostream& os)
+{
+    if (explain != 0)
+        envoyer_ligne(os, ligne.data(), ligne.size());
 }
