@@ -99,6 +99,27 @@ TEST(Grammaire, LaTraceEstEcriteSeulementSiDemandee)
     EXPECT_EQ("4,10 --> instruction ADD\n0 --> parsing termine\n", os.str());
 }
 
+TEST(Grammaire, UneLigneDeTraceFixeEstFaiteUneFoisEtEcriteCommeLesAutres)
+{
+    const struct { int law; int sublaw; const char* explication; const char* ligne; } cas[] = {
+        {0, 1, "parsing termine", "0 --> parsing termine"},
+        {2, 5, "LIGNE VIDE", "2,5 --> LIGNE VIDE"},
+        {4, 36, "instruction NOP", "4,36 --> instruction NOP"},
+        {12, 0, "", "12,0 --> "},
+    };
+    for (const auto& c : cas) {
+        const String ligne = ligne_trace(c.law, c.sublaw, c.explication);
+        EXPECT_EQ(c.ligne, ligne);
+        std::ostringstream ecrite, attendue;
+        ecrire_trace(ligne, 1, ecrite);
+        acc_debuger_law(c.law, c.sublaw, c.explication, 1, attendue);
+        EXPECT_EQ(attendue.str(), ecrite.str()) << c.ligne;
+        std::ostringstream muette;
+        ecrire_trace(ligne, 0, muette);
+        EXPECT_EQ("", muette.str()) << c.ligne;
+    }
+}
+
 TEST(Grammaire, ErreurDeSyntaxe)
 {
     const struct { const char* source; const char* message; } cas[] = {
