@@ -269,7 +269,7 @@ void OFD_simulator_output::montrer_page()
         if (k >= nb_vars)
             break;
         browser_outputs->add(table_noms_outputs[k].c_str());
-        colorer_lampe(table_outputs[r], internal_couleurs[k]);
+        colorer_lampe(table_outputs[r], internal_couleurs[static_cast<std::size_t>(k)]);
         table_outputs[r]->show();
     }
 }
@@ -304,10 +304,11 @@ void OFD_simulator_output::previous_page()
 void OFD_simulator_output::eval(int* values)
 {
     for (int k = 0; k < nb_vars; k++)
-        internal_couleurs[k] = couleur_lampe(values[k]);
+        internal_couleurs[static_cast<std::size_t>(k)] = couleur_lampe(values[k]);
     for (int r = 0; r < internal_taille_page; r++) {
         if (table_outputs[r]->visible())
-            colorer_lampe(table_outputs[r], internal_couleurs[num_page * internal_taille_page + r]);
+            colorer_lampe(table_outputs[r],
+                          internal_couleurs[static_cast<std::size_t>(num_page * internal_taille_page + r)]);
     }
 }
 

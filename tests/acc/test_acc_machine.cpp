@@ -208,10 +208,10 @@ struct tampon_garde {
     static const int garde = 64;
     std::vector<char> octets = std::vector<char>(taille_image + garde, static_cast<char>(0x77));
     char* donnees() { return octets.data(); }
-    int valeur(int i) const { return static_cast<unsigned char>(octets[i]); }
+    int valeur(int i) const { return static_cast<unsigned char>(octets[static_cast<std::size_t>(i)]); }
     bool garde_intacte() const
     {
-        for (int i = taille_image; i < taille_image + garde; ++i)
+        for (std::size_t i = taille_image; i < taille_image + garde; ++i)
             if (octets[i] != static_cast<char>(0x77))
                 return false;
         return true;
@@ -220,9 +220,9 @@ struct tampon_garde {
     std::vector<int> non_nuls() const
     {
         std::vector<int> positions;
-        for (int i = 0; i < taille_image; ++i)
+        for (std::size_t i = 0; i < taille_image; ++i)
             if (octets[i] != 0)
-                positions.push_back(i);
+                positions.push_back(static_cast<int>(i));
         return positions;
     }
 };
@@ -329,8 +329,7 @@ TEST(read_machine, RienAuDelaDuTampon)
 TEST(read_machine, RemetLeTamponAZero)
 {
     tampon_garde t;
-    for (int i = 0; i < taille_image; ++i)
-        t.octets[i] = static_cast<char>(0x33);
+    std::fill(t.octets.begin(), t.octets.begin() + taille_image, static_cast<char>(0x33));
     EXPECT_EQ(1u, lire(en_octets({0x00, 0x05, 0x00, 0x03, 0x7C}), t));
     EXPECT_EQ((std::vector<int>{3}), t.non_nuls());
     EXPECT_TRUE(t.garde_intacte());

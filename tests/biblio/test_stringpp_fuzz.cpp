@@ -78,8 +78,8 @@ void verifie_forme_dtoS(const String& t, int decimales)
     const std::size_t point = t.find('.');
     ASSERT_NE(String::npos, point) << t;
     EXPECT_GT(point, debut) << t;
-    EXPECT_TRUE(std::all_of(t.begin() + debut, t.begin() + point, est_chiffre)) << t;
-    EXPECT_TRUE(std::all_of(t.begin() + point + 1, t.end(), est_chiffre)) << t;
+    EXPECT_TRUE(std::all_of(t.data() + debut, t.data() + point, est_chiffre)) << t;
+    EXPECT_TRUE(std::all_of(t.data() + point + 1, t.data() + t.size(), est_chiffre)) << t;
     EXPECT_EQ(static_cast<std::size_t>(std::clamp(decimales, 0, 9)), t.size() - point - 1) << t;
 }
 
@@ -199,7 +199,8 @@ void texte(generateur& g, const String& t, const String& u)
     const int de = g.entier(-5, 30), a = g.entier(-5, 30);
     const int debut = std::min(std::max(de, 0), static_cast<int>(t.size()));
     const int fin = std::min(std::max(a, 0), static_cast<int>(t.size()));
-    EXPECT_EQ(fin > debut ? t.substr(debut, fin - debut) : String(), my_at(t, de, a));
+    EXPECT_EQ(fin > debut ? t.substr(static_cast<std::size_t>(debut), static_cast<std::size_t>(fin - debut)) : String(),
+              my_at(t, de, a));
 
     const std::size_t n = static_cast<std::size_t>(char_occurences(t, c));
     EXPECT_EQ(t, substitute_char(t, c, c));

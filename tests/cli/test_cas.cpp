@@ -83,4 +83,4 @@ TEST_P(Cas, AssembleCommePrevu)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, Cas, testing::ValuesIn(noms_des_cas()),
-                         [](const testing::TestParamInfo<String>& info) { return info.param; });
+                         [](const testing::TestParamInfo<String>& cas) { return cas.param; });

@@ -74,7 +74,7 @@ TEST(FormatRapport, LignesDeColonnes)
         }
         lire_colonnes(c.ligne, largeurs, traits);
         for (int m = 0; m < colonnes_max; ++m) {
-            const int attendue = m < static_cast<int>(c.largeurs.size()) ? c.largeurs[m] : 0;
+            const int attendue = m < static_cast<int>(c.largeurs.size()) ? c.largeurs[static_cast<std::size_t>(m)] : 0;
             bool trait = false;
             for (int t : c.traits)
                 trait = trait || t == m;

@@ -102,9 +102,9 @@ int main(int argc, char** argv)
     if (integre)
         hote->show();
 
-    std::vector<int> entrees_lues(nb_entrees > 0 ? nb_entrees : 1, 0);
-    std::vector<int> sorties_pas(nb_sorties > 0 ? nb_sorties : 1, 0);
-    for (int k = 0; k < nb_sorties; k++)
+    std::vector<int> entrees_lues(static_cast<std::size_t>(nb_entrees > 0 ? nb_entrees : 1), 0);
+    std::vector<int> sorties_pas(static_cast<std::size_t>(nb_sorties > 0 ? nb_sorties : 1), 0);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(nb_sorties); k++)
         sorties_pas[k] = valeurs_pas[k % valeurs_pas.size()];
     int reset = 5, quit = 5;
     std::cout << "pret" << std::endl;
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
             std::cout << "INIT reset=" << reset << " quit=" << quit << '\n';
         } else {
             std::cout << "GO";
-            for (int i = 0; i < nb_entrees; i++)
+            for (std::size_t i = 0; i < static_cast<std::size_t>(nb_entrees); i++)
                 std::cout << ' ' << entrees_lues[i];
             std::cout << '\n';
             sorties->eval(sorties_pas.data());

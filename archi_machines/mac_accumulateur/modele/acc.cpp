@@ -93,9 +93,10 @@ const int taille_entete = 4;
 
 int taille_instruction(int inst)
 {
-    if (internal_inherent[inst])
+    const ligne_instruction& instruction = table_instructions[inst];
+    if (instruction.inherent)
         return 1;
-    return internal_immediat[inst] ? 2 : 3;
+    return instruction.immediat ? 2 : 3;
 }
 
 String erreur_ligne(int ligne)
@@ -324,15 +325,15 @@ void acc_tpen_fichier::put_machine(std::ostream& f)
             premiere_instruction = false;
             ecrit_mot(2, static_cast<uint32_t>(pc));
         }
-        const int inst = ligne.inst();
+        const ligne_instruction& instruction = table_instructions[ligne.inst()];
         int mode = mode_inherent;
         uint32_t valeur = 0;
-        if (!internal_inherent[inst]) {
+        if (!instruction.inherent) {
             int indirecte = 0;
             valeur = static_cast<uint32_t>(ligne.adresse_binaire(&indirecte));
-            mode = internal_immediat[inst] ? mode_immediat : indirecte ? mode_indirect : mode_direct;
+            mode = instruction.immediat ? mode_immediat : indirecte ? mode_indirect : mode_direct;
         }
-        ajoute_octet(position, static_cast<uint32_t>(internal_code[inst] * 4 + mode));
+        ajoute_octet(position, static_cast<uint32_t>(instruction.code * 4 + mode));
         if (mode == mode_immediat) {
             ajoute_octet(position, valeur);
         } else if (mode != mode_inherent) {
@@ -347,9 +348,9 @@ void acc_tpen_fichier::put_machine(std::ostream& f)
     f.write(fichier, position);
 }
 
-unsigned acc_tpen_fichier::read_machine(std::istream& f, char* fichier)
+unsigned acc_tpen_fichier::read_machine(std::istream& f, char* image)
 {
-    std::fill(fichier, fichier + taille_image, '\0');
+    std::fill(image, image + taille_image, '\0');
     unsigned char entete[taille_entete];
     if (!f.read(reinterpret_cast<char*>(entete), taille_entete))
         return 0;
@@ -362,7 +363,7 @@ unsigned acc_tpen_fichier::read_machine(std::istream& f, char* fichier)
             break;
         if (adresse + i >= taille_image)
             break;
-        fichier[adresse + i] = static_cast<char>(c);
+        image[adresse + i] = static_cast<char>(c);
         ++stockes;
     }
     return stockes;
