@@ -19,13 +19,14 @@ bool chiffre(char c)
 }
 
 // The rules shared by both variable-name checks once the first character has been accepted:
-// letters, digits and '_' in between, a letter or a digit at the end.
+// letters, digits and '_' in between, a letter or a digit at the end. A name of one
+// character has nothing in between.
 bool suite_de_nom(const String& texte)
 {
     const auto interieur = [](char c) { return lettre_ascii(c) || chiffre(c) || c == '_'; };
     const char dernier = texte.back();
     return (lettre_ascii(dernier) || chiffre(dernier))
-           && std::all_of(texte.begin() + 1, texte.end() - 1, interieur);
+           && (texte.size() < 2 || std::all_of(texte.begin() + 1, texte.end() - 1, interieur));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ecriture_fichiers.h"
+
 tampon_ecriture_crlf::~tampon_ecriture_crlf()
 {
     fermer();
@@ -19,7 +21,7 @@ bool tampon_ecriture_crlf::ouvrir(const String& nom)
 {
     fermer();
     internal_echec = false;
-    internal_fichier = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    internal_fichier = ouvrir_en_ecriture(nom);
     return internal_fichier >= 0;
 }
 
@@ -36,23 +38,15 @@ bool tampon_ecriture_crlf::fermer()
 
 bool tampon_ecriture_crlf::vider()
 {
-    const char* texte = internal_tampon;
-    std::size_t reste = static_cast<std::size_t>(internal_rempli);
+    const std::size_t reste = static_cast<std::size_t>(internal_rempli);
     internal_rempli = 0;
     if (internal_fichier < 0) {
         internal_echec = internal_echec || reste > 0;
         return reste == 0;
     }
-    while (reste > 0) {
-        const ssize_t ecrits = ::write(internal_fichier, texte, reste);
-        if (ecrits < 0 && errno == EINTR)
-            continue;
-        if (ecrits <= 0) {
-            internal_echec = true;
-            return false;
-        }
-        texte += ecrits;
-        reste -= static_cast<std::size_t>(ecrits);
+    if (!ecrire_tout(internal_fichier, internal_tampon, reste)) {
+        internal_echec = true;
+        return false;
     }
     return true;
 }

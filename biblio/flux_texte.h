@@ -24,7 +24,9 @@ public:
     // Writes what is pending and closes the file.
     ~tampon_ecriture_crlf() override;
 
-    // Creates the file, or empties it; false when it cannot be opened for writing.
+    // Creates the file, or empties it, as ouvrir_en_ecriture does (ecriture_fichiers.h: only
+    // the links that may be followed are, a FIFO is refused at once); false when it cannot be
+    // opened for writing.
     bool ouvrir(const String& nom);
     bool est_ouvert() const { return internal_fichier >= 0; }
     // Writes what is pending and closes the file; false when a byte could not be written

@@ -2,6 +2,8 @@
 // window and the segment hit test.
 #include "formspp_dialogues.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -207,13 +209,20 @@ bool enregistrer_message(const String& nom, const String& texte)
     return !fichier.fail();
 }
 
+int largeur_messages(int colonnes)
+{
+    const int colonnes_au_plus = (INT_MAX - 10) / 6;
+    return 6 * std::clamp(colonnes, 0, colonnes_au_plus) + 10;
+}
+
 void fl_show_Sbigmessages(const String& texte, int colonnes)
 {
     if (!affichage_disponible())
         return;
-    Fl_Window* fenetre = new Fl_Window(6 * colonnes + 10, 570, titre_messages);
+    const int largeur = largeur_messages(colonnes);
+    Fl_Window* fenetre = new Fl_Window(largeur, 570, titre_messages);
     fenetre->set_modal();
-    Fl_Multi_Browser* liste = new Fl_Multi_Browser(5, 10, 6 * colonnes, 500);
+    Fl_Multi_Browser* liste = new Fl_Multi_Browser(5, 10, largeur - 10, 500);
     Fl_Button* bouton_quitter = new Fl_Button(250, 530, 50, 30, libelle_quitter);
     Fl_Button* bouton_enregistrer = new Fl_Button(80, 530, 50, 30, libelle_enregistrer);
     fenetre->end();

@@ -83,6 +83,9 @@ double fl_show_double(const String& invite, double initial);
 // alike. The buttons do not move with the width: below 50 columns "Quit" lies outside
 // the window and the close control is the way out.
 void fl_show_Sbigmessages(const String& texte, int colonnes);
+// The width of that window: 6 x colonnes + 10, the columns taken from 0 up to the most that
+// keeps the width an int.
+int largeur_messages(int colonnes);
 // The list lines of the long-message window, as cut above.
 list_String lignes_message(const String& texte);
 // Writes the text into the file, replacing it, each newline as CR LF; false when the file

@@ -9,6 +9,7 @@
 #include <FL/fl_draw.H>
 #include <FL/forms.H>
 
+#include "entiers_bornes.h"
 #include "formspp.h"
 
 static const char* const titre_attente = "travail en cours ...";
@@ -17,64 +18,65 @@ static const char* const titre_attente = "travail en cours ...";
 
 coins_ligne_brisee calculer_ligne_brisee(int x1, int y1, int x2, int y2)
 {
-    coins_ligne_brisee c;
-    c.p = (3 * x1 + x2 + 2 * (y1 - y2)) / 4;
-    c.q = (3 * y1 + y2 + 2 * (x2 - x1)) / 4;
-    c.r = (3 * x2 + x1 + 2 * (y2 - y1)) / 4;
-    c.s = (3 * y2 + y1 + 2 * (x1 - x2)) / 4;
-    return c;
+    const long long a = x1, b = y1, c = x2, d = y2;
+    coins_ligne_brisee coins;
+    coins.p = entier_borne((3 * a + c + 2 * (b - d)) / 4);
+    coins.q = entier_borne((3 * b + d + 2 * (c - a)) / 4);
+    coins.r = entier_borne((3 * c + a + 2 * (d - b)) / 4);
+    coins.s = entier_borne((3 * d + b + 2 * (a - c)) / 4);
+    return coins;
 }
 
-// l times a sine or cosine, truncated toward zero.
-static int produit(int l, double trigo)
+// l times a sine or cosine, truncated toward zero (0 for the NaN of an infinite or NaN angle).
+static long long produit(int l, double trigo)
 {
-    return static_cast<int>(l * trigo);
+    return entier_tronque(l * trigo);
 }
 
 pointe_fleche calculer_pointe_fleche(int x1, int y1, int x2, int y2, int l, double a)
 {
     pointe_fleche f;
     if (x1 == x2) {
-        const int s = produit(l, std::sin(a));
-        const int c = y1 < y2 ? -produit(l, std::cos(a)) : produit(l, std::cos(a));
-        f.xa = x1 - s;
-        f.xb = x1 + s;
-        f.ya = f.yb = y2 + c;
+        const long long s = produit(l, std::sin(a));
+        const long long c = y1 < y2 ? -produit(l, std::cos(a)) : produit(l, std::cos(a));
+        f.xa = entier_borne(x1 - s);
+        f.xb = entier_borne(x1 + s);
+        f.ya = f.yb = entier_borne(y2 + c);
     } else if (y1 == y2) {
-        const int c = x1 < x2 ? -produit(l, std::cos(a)) : produit(l, std::cos(a));
-        const int s = produit(l, std::sin(a));
-        f.xa = f.xb = x2 + c;
-        f.ya = y1 - s;
-        f.yb = y1 + s;
+        const long long c = x1 < x2 ? -produit(l, std::cos(a)) : produit(l, std::cos(a));
+        const long long s = produit(l, std::sin(a));
+        f.xa = f.xb = entier_borne(x2 + c);
+        f.ya = entier_borne(y1 - s);
+        f.yb = entier_borne(y1 + s);
     } else {
-        const double b = std::atan(static_cast<double>(y2 - y1) / (x2 - x1));
-        const int sens = x1 < x2 ? -1 : 1;
-        f.xa = x2 + sens * produit(l, std::cos(b - a));
-        f.ya = y2 + sens * produit(l, std::sin(b - a));
-        f.xb = x2 + sens * produit(l, std::cos(b + a));
-        f.yb = y2 + sens * produit(l, std::sin(b + a));
+        const double b = std::atan((static_cast<double>(y2) - y1) / (static_cast<double>(x2) - x1));
+        const long long sens = x1 < x2 ? -1 : 1;
+        f.xa = entier_borne(x2 + sens * produit(l, std::cos(b - a)));
+        f.ya = entier_borne(y2 + sens * produit(l, std::sin(b - a)));
+        f.xb = entier_borne(x2 + sens * produit(l, std::cos(b + a)));
+        f.yb = entier_borne(y2 + sens * produit(l, std::sin(b + a)));
     }
     return f;
 }
 
 coin_fleche_pleine calculer_fleche_pleine(int x1, int y1, int x2, int y2)
 {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
+    const double dx = static_cast<double>(x2) - x1;
+    const double dy = static_cast<double>(y2) - y1;
     const double longueur = std::sqrt(dx * dx + dy * dy);
     const float t = static_cast<float>(std::atan2(dy, dx) * 180.0 / M_PI);
     coin_fleche_pleine c;
-    c.diametre = static_cast<int>(2 * longueur);
-    c.x = x2 - c.diametre / 2;
-    c.y = y2 - c.diametre / 2;
+    c.diametre = entier_tronque(2 * longueur);
+    c.x = entier_borne(static_cast<long long>(x2) - c.diametre / 2);
+    c.y = entier_borne(static_cast<long long>(y2) - c.diametre / 2);
     c.debut = 160.0 - t;
     c.fin = 200.0 - t;
     // FLTK's angles turn counterclockwise on screen, where y grows downwards.
     const double rayon = c.diametre / 2.0;
-    c.x_debut = x2 + static_cast<int>(rayon * std::cos(c.debut * M_PI / 180.0));
-    c.y_debut = y2 - static_cast<int>(rayon * std::sin(c.debut * M_PI / 180.0));
-    c.x_fin = x2 + static_cast<int>(rayon * std::cos(c.fin * M_PI / 180.0));
-    c.y_fin = y2 - static_cast<int>(rayon * std::sin(c.fin * M_PI / 180.0));
+    c.x_debut = entier_borne(x2 + static_cast<long long>(entier_tronque(rayon * std::cos(c.debut * M_PI / 180.0))));
+    c.y_debut = entier_borne(y2 - static_cast<long long>(entier_tronque(rayon * std::sin(c.debut * M_PI / 180.0))));
+    c.x_fin = entier_borne(x2 + static_cast<long long>(entier_tronque(rayon * std::cos(c.fin * M_PI / 180.0))));
+    c.y_fin = entier_borne(y2 - static_cast<long long>(entier_tronque(rayon * std::sin(c.fin * M_PI / 180.0))));
     return c;
 }
 
@@ -86,8 +88,8 @@ public:
     explicit decoupe_feuille(const OFL_vision_sheet& feuille) : internal_actif(feuille.definie())
     {
         if (internal_actif)
-            fl_push_clip(feuille.xbeg, feuille.ybeg, feuille.xend - feuille.xbeg,
-                         feuille.yend - feuille.ybeg);
+            fl_push_clip(feuille.xbeg, feuille.ybeg, entier_borne(static_cast<long long>(feuille.xend) - feuille.xbeg),
+                         entier_borne(static_cast<long long>(feuille.yend) - feuille.ybeg));
     }
     ~decoupe_feuille()
     {
@@ -109,8 +111,8 @@ void OFL_vision_sheet::define(int x, int y, int w, int h, int couleur)
 {
     xbeg = x;
     ybeg = y;
-    xend = x + w;
-    yend = y + h;
+    xend = entier_borne(static_cast<long long>(x) + w);
+    yend = entier_borne(static_cast<long long>(y) + h);
     back_color = couleur;
 }
 

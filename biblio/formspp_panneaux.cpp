@@ -28,17 +28,18 @@ static const int hauteur_rangee = 16;
 
 int rangees_par_page(int hauteur)
 {
-    return (hauteur - 85) / hauteur_rangee;
+    const long long rangees = (static_cast<long long>(hauteur) - 85) / hauteur_rangee;
+    return rangees > nombre_max_rangees ? nombre_max_rangees : static_cast<int>(rangees);
 }
 
 int page_de_sortie(int numero, int taille_page)
 {
-    return numero / taille_page;
+    return taille_page > 0 ? numero / taille_page : 0;
 }
 
 int derniere_page(int nb_vars, int taille_page)
 {
-    return (nb_vars - 1) / taille_page;
+    return taille_page > 0 && nb_vars > 0 ? (nb_vars - 1) / taille_page : 0;
 }
 
 int page_apres_ajout(int num_page, int nb_vars_avant, int taille_page)

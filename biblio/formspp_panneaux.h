@@ -28,10 +28,11 @@ class Fl_Window;
 // ---- Page arithmetic and lamp colours (no display needed) ---------------------------
 
 // Rows of outputs per page in a panel h pixels high: (h - 85) / 16, truncated toward
-// zero. The caller keeps h >= 101 so that a page holds at least one row, and at most
-// nombre_max_rangees rows.
+// zero, and nombre_max_rangees at most (the lamps' table). Below h = 101 a page holds no
+// row: the panel shows no output and stays on page 0.
 int rangees_par_page(int hauteur);
 // Page holding output k (from 0), and the last page of n outputs (0 when there are none).
+// Both 0 for pages of no row (a size of 0 or less).
 int page_de_sortie(int numero, int taille_page);
 int derniere_page(int nb_vars, int taille_page);
 // The page shown after adding an output to n existing ones: the panel follows the new

@@ -1,9 +1,10 @@
 // The files a run writes: the machine file replaced whole (or written in place where it must
 // be), under any valid name, whatever stands beside it; a log that cannot be written whole;
-// a source that is a folder.
+// links in folders that others share; FIFOs; a source that is a folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -360,4 +361,129 @@ TEST(FichierSource, UnDossierEstUneSourceIntrouvable)
     EXPECT_EQ("", r.sortie);
     EXPECT_EQ("FICHIER non trouve !\n", r.erreur);
     EXPECT_FALSE(fichier_existe(dossier + "/prog.bin"));
+}
+
+// Links in a folder that others share (sticky and writable by all, as /tmp), as the system's
+// protection of links has them: followed when they belong to the user running the program
+// or to the folder's owner, or when the folder is not such a folder; otherwise the machine
+// file and the log replace them, and what they point to is never written. Links of another
+// user are made by root.
+TEST(LiensPartages, SuivisOuRemplacesCommeLeSystemeLesProtege)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of another user are made as root";
+    const uid_t autre = 4242, proprietaire = 4243;
+    const struct { const char* cas; mode_t mode; uid_t dossier, lien; const char* cible; bool suivi; } cas[] = {
+        {"another user's links in a sticky folder writable by all", 01777, 0, autre, "a", false},
+        {"another user's dangling links there: nothing made where they point", 01777, 0, autre, "nouveau", false},
+        {"links of the user running the program", 01777, proprietaire, 0, "a", true},
+        {"links of the folder's owner", 01777, proprietaire, proprietaire, "a", true},
+        {"another user's links in a folder writable by all, not sticky", 0777, 0, autre, "a", true},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        const String partage = dossier + "/partage";
+        fs::create_directory(partage);
+        fs::create_directory(dossier + "/victime");
+        ASSERT_EQ(0, chown(partage.c_str(), c.dossier, c.dossier));
+        ASSERT_EQ(0, chmod(partage.c_str(), c.mode));
+        ecrire_fichier(partage + "/prog.acc", source_simple);
+        for (const String extension : {".bin", ".log"}) {
+            ecrire_fichier(dossier + "/victime/a" + extension, ancien);
+            const String lien = partage + "/prog" + extension;
+            fs::create_symlink("../victime/" + String(c.cible) + extension, lien);
+            ASSERT_EQ(0, lchown(lien.c_str(), c.lien, c.lien));
+        }
+        const resultat_execution r = executer_tarvik({"prog"}, partage);
+        EXPECT_EQ(0, r.statut) << c.cas;
+        EXPECT_EQ("generation de prog.bin\n", r.sortie) << c.cas;
+        EXPECT_EQ("", r.erreur) << c.cas;
+        const String ecrit = c.suivi ? dossier + "/victime/" + c.cible : partage + "/prog";
+        EXPECT_EQ(machine_simple, lire_fichier(ecrit + ".bin")) << c.cas;
+        EXPECT_EQ(0u, lire_fichier(ecrit + ".log").find("1 --> generation liste vide ligne")) << c.cas;
+        for (const String extension : {".bin", ".log"}) {
+            EXPECT_EQ(c.suivi, fs::is_symlink(partage + "/prog" + extension)) << c.cas << extension;
+            if (!c.suivi) {
+                EXPECT_EQ(ancien, lire_fichier(dossier + "/victime/a" + extension)) << c.cas << extension;
+            }
+        }
+        if (!c.suivi) {
+            EXPECT_EQ((std::vector<String>{"a.bin", "a.log"}), noms_dans(dossier + "/victime")) << c.cas;
+        }
+        EXPECT_EQ((std::vector<String>{"prog.acc", "prog.bin", "prog.log"}), noms_dans(partage)) << c.cas;
+    }
+}
+
+TEST(LiensPartages, UnLienQuiNePeutEtreRemplaceNEstPasSuivi)
+{
+    // Run as a second user, who may not replace another user's links in a sticky folder:
+    // nothing is written, where the links point either, and the run says so.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "two other users are needed: the test runs as root";
+    const String dossier = dossier_temporaire();
+    ASSERT_EQ(0, chmod(dossier.c_str(), 0755));
+    const resultat_execution essai =
+        executer_programme("/usr/bin/setpriv", {"--reuid=4243", "--regid=4243", "--clear-groups", "/bin/true"}, dossier, {});
+    if (essai.statut != 0)
+        GTEST_SKIP() << "root here cannot become another user: " << essai.erreur;
+    const String dossier_programme = dossier_temporaire();
+    ASSERT_EQ(0, chmod(dossier_programme.c_str(), 0755));
+    const String programme = dossier_programme + "/tarvik";
+    fs::copy_file(TARVIK_PROGRAMME, programme);
+    const String partage = dossier + "/partage";
+    fs::create_directory(partage);
+    fs::create_directory(dossier + "/victime");
+    ASSERT_EQ(0, chmod(partage.c_str(), 01777));
+    ecrire_fichier(partage + "/prog.acc", source_simple);
+    ASSERT_EQ(0, chmod((partage + "/prog.acc").c_str(), 0644));
+    for (const String extension : {".bin", ".log"}) {
+        // Victims the second user could write, were the links followed.
+        ecrire_fichier(dossier + "/victime/a" + extension, ancien);
+        ASSERT_EQ(0, chmod((dossier + "/victime/a" + extension).c_str(), 0666));
+        const String lien = partage + "/prog" + extension;
+        fs::create_symlink("../victime/a" + extension, lien);
+        ASSERT_EQ(0, lchown(lien.c_str(), 4242, 4242));
+    }
+    const resultat_execution r = executer_programme(
+        "/usr/bin/setpriv", {"--reuid=4243", "--regid=4243", "--clear-groups", programme, "prog"}, partage, {});
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("pas de generation ...\n", r.sortie);
+    EXPECT_EQ(avertissement_log, r.erreur);
+    for (const String extension : {".bin", ".log"}) {
+        EXPECT_TRUE(fs::is_symlink(partage + "/prog" + extension)) << extension;
+        EXPECT_EQ(ancien, lire_fichier(dossier + "/victime/a" + extension)) << extension;
+    }
+    EXPECT_EQ((std::vector<String>{"prog.acc", "prog.bin", "prog.log"}), noms_dans(partage));
+}
+
+TEST(FichiersFifo, UneFifoNeBloqueJamaisLeRun)
+{
+    // A FIFO named prog.bin or prog.log is a file that cannot be written, whether a reader
+    // holds it open or not: the run ends as it does then, and the reader gets nothing. The
+    // run is bounded (killed after 60 seconds, far above what it takes): a wait fails here.
+    const struct { const char* nom; bool lecteur; String sortie, erreur; } cas[] = {
+        {"prog.bin", false, "pas de generation ...\n", ""},
+        {"prog.bin", true, "pas de generation ...\n", ""},
+        {"prog.log", false, "generation de prog.bin\n", avertissement_log},
+        {"prog.log", true, "generation de prog.bin\n", avertissement_log},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        const String fifo = dossier + "/" + c.nom;
+        const String quoi = String(c.nom) + (c.lecteur ? ", a reader" : ", no reader");
+        ecrire_fichier(dossier + "/prog.acc", source_simple);
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
+        const int lecteur = c.lecteur ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const resultat_execution r =
+            executer_programme("/usr/bin/timeout", {"-s", "KILL", "60", TARVIK_PROGRAMME, "prog"}, dossier, {});
+        EXPECT_EQ(0, r.statut) << quoi;
+        EXPECT_EQ(c.sortie, r.sortie) << quoi;
+        EXPECT_EQ(c.erreur, r.erreur) << quoi;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << quoi;
+        if (lecteur >= 0) {
+            char octet;
+            EXPECT_EQ(0, read(lecteur, &octet, 1)) << quoi;
+            close(lecteur);
+        }
+    }
 }

@@ -5,6 +5,12 @@
 // designates: nom itself, or the end of its chain of symbolic links (the links stay, their
 // target gets the bytes). It returns true when every byte reached that file.
 //
+// Links are followed only where they may be (ecriture_fichiers.h, as the system's
+// protection of links in shared folders has it): a link in a sticky folder writable by all
+// that belongs neither to the user running the program nor to the folder's owner is not
+// followed but replaced by the new machine file, where the folder lets it be replaced; the
+// file it points to is never touched.
+//
 // - Replacement (the usual way): the bytes go to a new file in the target's own folder,
 //   named "tarvik" + 6 random letters or digits + ".tmp" and created exclusively (another
 //   name is drawn when one exists), so that no leftover file, from a killed run or any
@@ -19,8 +25,9 @@
 //   be written, the target itself is emptied and written. Every write is still checked and
 //   a failure reported, but a failure there (disk full, file size limit) can leave it
 //   partial.
-// - A target that is not a regular file: a folder is refused; a device such as /dev/null is
-//   written in place, never replaced by a file.
+// - A target that is not a regular file: a folder, a FIFO or a socket is refused at once (no
+//   wait for a reader); a device such as /dev/null is written in place, never replaced by a
+//   file. Writes in place never go through a link.
 #ifndef MODELE_ECRITURE_MACHINE_H
 #define MODELE_ECRITURE_MACHINE_H
 

@@ -1,0 +1,201 @@
+// ecriture_fichiers.cpp — links followed where they may be, new files beside a name, whole files.
+#include "ecriture_fichiers.h"
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/random.h>
+#include <unistd.h>
+
+const char* const prefixe_provisoire = "biblio";
+
+namespace {
+
+// Symbolic links followed at most, as the system does.
+const int liens_max = 40;
+// Names drawn at most before giving up the new file (each clash is one existing file).
+const int tirages_max = 100;
+const char* const suffixe_provisoire = ".tmp";
+const int lettres_aleatoires = 6;
+const char lettres[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Openings tried at most when the name changes under the opening (a link made meanwhile).
+const int essais_ouverture = 4;
+
+bool flot_ou_prise(mode_t mode)
+{
+    return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+String nom_provisoire(const char* prefixe, std::mt19937& hasard)
+{
+    std::uniform_int_distribution<int> lettre(0, static_cast<int>(sizeof lettres) - 2);
+    String nom = prefixe;
+    for (int i = 0; i < lettres_aleatoires; ++i)
+        nom += lettres[lettre(hasard)];
+    return nom + suffixe_provisoire;
+}
+
+std::mt19937 hasard_neuf()
+{
+    unsigned graine = 0;
+    if (getrandom(&graine, sizeof graine, 0) != static_cast<ssize_t>(sizeof graine))
+        graine = static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(getpid());
+    return std::mt19937(graine);
+}
+
+// The folder of nom, opened to reach its files by their short names; -1 when it cannot be.
+int ouvrir_dossier(const String& dossier_nom)
+{
+    return open(dossier_nom.empty() ? "." : dossier_nom.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A new empty file renamed over the link `base` of the folder: its descriptor, or -1.
+int remplacer_lien(const String& nom)
+{
+    const String dossier_nom = dossier_de(nom);
+    const String base = nom.substr(dossier_nom.size());
+    const int dossier = ouvrir_dossier(dossier_nom);
+    if (dossier < 0)
+        return -1;
+    String provisoire;
+    int descripteur = creer_provisoire(dossier, prefixe_provisoire, 0666, provisoire);
+    if (descripteur >= 0 && renameat(dossier, provisoire.c_str(), dossier, base.c_str()) != 0) {
+        unlinkat(dossier, provisoire.c_str(), 0);
+        close(descripteur);
+        descripteur = -1;
+    }
+    close(dossier);
+    return descripteur;
+}
+
+}  // namespace
+
+bool lien_permis(const struct stat& lien, const struct stat& dossier, uid_t utilisateur)
+{
+    const bool partage = (dossier.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !partage || lien.st_uid == utilisateur || lien.st_uid == dossier.st_uid;
+}
+
+String dossier_de(const String& nom)
+{
+    const String::size_type barre = nom.rfind('/');
+    return barre == String::npos ? String() : nom.substr(0, barre + 1);
+}
+
+bool suivre_liens_permis(const String& nom, nom_a_ecrire& resultat)
+{
+    String courant = nom;
+    for (int i = 0; i <= liens_max; ++i) {
+        struct stat lien;
+        if (lstat(courant.c_str(), &lien) != 0 || !S_ISLNK(lien.st_mode)) {
+            resultat = nom_a_ecrire{courant, false};
+            return true;
+        }
+        const String dossier_nom = dossier_de(courant);
+        struct stat dossier;
+        if (stat(dossier_nom.empty() ? "." : dossier_nom.c_str(), &dossier) != 0)
+            return false;
+        if (!lien_permis(lien, dossier, geteuid())) {
+            resultat = nom_a_ecrire{courant, true};
+            return true;
+        }
+        if (i == liens_max)
+            return false;
+        char cible[PATH_MAX];
+        const ssize_t longueur = readlink(courant.c_str(), cible, sizeof cible);
+        if (longueur <= 0 || longueur == static_cast<ssize_t>(sizeof cible))
+            return false;
+        const String suite(cible, static_cast<String::size_type>(longueur));
+        courant = suite[0] == '/' ? suite : dossier_nom + suite;
+    }
+    return false;
+}
+
+bool ecrire_tout(int descripteur, const char* octets, std::size_t n)
+{
+    std::size_t ecrits = 0;
+    while (ecrits < n) {
+        const ssize_t e = write(descripteur, octets + ecrits, n - ecrits);
+        if (e < 0 && errno == EINTR)
+            continue;
+        if (e <= 0)
+            return false;
+        ecrits += static_cast<std::size_t>(e);
+    }
+    return true;
+}
+
+bool terminer_fichier(int descripteur, bool ecrit)
+{
+    if (ecrit && fsync(descripteur) != 0 && errno != EINVAL)
+        ecrit = false;
+    if (close(descripteur) != 0)
+        ecrit = false;
+    return ecrit;
+}
+
+int creer_provisoire(int dossier, const char* prefixe, mode_t mode, String& nom)
+{
+    std::mt19937 hasard = hasard_neuf();
+    for (int i = 0; i < tirages_max; ++i) {
+        nom = nom_provisoire(prefixe, hasard);
+        const int descripteur = openat(dossier, nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descripteur >= 0 || errno != EEXIST)
+            return descripteur;
+    }
+    return -1;
+}
+
+int ouvrir_en_ecriture(const String& nom)
+{
+    for (int essai = 0; essai < essais_ouverture; ++essai) {
+        nom_a_ecrire cible;
+        if (!suivre_liens_permis(nom, cible))
+            return -1;
+        if (cible.lien)
+            return remplacer_lien(cible.nom);
+        // Not a link when looked at: one made since is not followed (ELOOP), but looked at
+        // again. A FIFO without a reader fails here (ENXIO) instead of waiting for one.
+        const int descripteur =
+            open(cible.nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (descripteur < 0 && errno == ELOOP)
+            continue;
+        if (descripteur < 0)
+            return -1;
+        struct stat etat;
+        if (fstat(descripteur, &etat) != 0 || flot_ou_prise(etat.st_mode)
+            || fcntl(descripteur, F_SETFL, fcntl(descripteur, F_GETFL) & ~O_NONBLOCK) != 0) {
+            close(descripteur);
+            return -1;
+        }
+        return descripteur;
+    }
+    return -1;
+}
+
+bool ecrire_fichier_entier(const String& nom, const String& octets)
+{
+    const String dossier_nom = dossier_de(nom);
+    const String base = nom.substr(dossier_nom.size());
+    if (base.empty())
+        return false;
+    const int dossier = ouvrir_dossier(dossier_nom);
+    if (dossier < 0)
+        return false;
+    struct stat etat;
+    bool ecrit = false;
+    if (fstatat(dossier, base.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0 || !flot_ou_prise(etat.st_mode)) {
+        String provisoire;
+        const int descripteur = creer_provisoire(dossier, prefixe_provisoire, 0666, provisoire);
+        if (descripteur >= 0) {
+            ecrit = terminer_fichier(descripteur, ecrire_tout(descripteur, octets.data(), octets.size()))
+                    && renameat(dossier, provisoire.c_str(), dossier, base.c_str()) == 0;
+            if (!ecrit)
+                unlinkat(dossier, provisoire.c_str(), 0);
+        }
+    }
+    close(dossier);
+    return ecrit;
+}
