@@ -131,23 +131,30 @@ TEST_F(PanneauSorties, CouleursGardeesParSortieAuFilDesPages)
 
 // Panels whose height leaves no row (as its own window, and placed): outputs are added and
 // evaluated, and none is shown.
-TEST(PanneauSortiesSansRangee, AjoutsEtPagesSansRienMontrer)
+static void ajouter_et_feuilleter_sans_rangee(OFD_simulator_output& panneau)
+{
+    for (const char* nom : {"s1", "s2", "s3"})
+        panneau.add(nom);
+    panneau.next_page();
+    int valeurs[] = {1, 0, 7};
+    panneau.eval(valeurs);
+    EXPECT_EQ(0, panneau.internal_taille_page);
+    EXPECT_EQ(3, panneau.nb_vars);
+    EXPECT_EQ(0, panneau.num_page);
+    EXPECT_EQ(0, panneau.browser_outputs->size());
+}
+
+TEST(PanneauSortiesSansRangee, FenetrePropre)
+{
+    OFD_simulator_output panneau(100, "Outputs");
+    ajouter_et_feuilleter_sans_rangee(panneau);
+}
+
+TEST(PanneauSortiesSansRangee, Place)
 {
     Fl_Window hote(600, 100);
-    std::unique_ptr<OFD_simulator_output> panneaux[] = {
-        std::unique_ptr<OFD_simulator_output>(new OFD_simulator_output(100, "Outputs")),
-        std::unique_ptr<OFD_simulator_output>(new OFD_simulator_output(&hote, 0, 100, "Outputs")),
-    };
+    std::unique_ptr<OFD_simulator_output> panneau(new OFD_simulator_output(&hote, 0, 100, "Outputs"));
     hote.end();
-    for (const auto& panneau : panneaux) {
-        for (const char* nom : {"s1", "s2", "s3"})
-            panneau->add(nom);
-        panneau->next_page();
-        int valeurs[] = {1, 0, 7};
-        panneau->eval(valeurs);
-        EXPECT_EQ(0, panneau->internal_taille_page);
-        EXPECT_EQ(3, panneau->nb_vars);
-        EXPECT_EQ(0, panneau->num_page);
-        EXPECT_EQ(0, panneau->browser_outputs->size());
-    }
+    ajouter_et_feuilleter_sans_rangee(*panneau);
+    panneau.reset();
 }
