@@ -1,29 +1,13 @@
-// formspp.h — the library's FLTK form helpers: message boxes and the display they need;
-// the dialogs, the report viewer and its exports, the simulator panels and the drawing
-// sheet are in the units included below.
+// formspp.h — the library's FLTK form helpers, all of them: include this one header.
+// Each unit below has its own header, the map of what it holds; the library's own units
+// include only the headers they use.
 #ifndef BIBLIO_FORMSPP_H
 #define BIBLIO_FORMSPP_H
 
 #include "Stringpp.h"
-
-// True when an X display can be opened; the first call opens it for FLTK (or takes the one
-// FLTK has already opened) and the answer is kept. Without a display no window or box is
-// ever attempted, so that batch runs never block: the callers' texts still go to the
-// standard streams.
-bool affichage_disponible();
-
-// Shows the text literally ('%' included) in FLTK's modal message box and returns when the
-// user has closed it; does nothing when no display is available.
-void fl_show_Smessages(const String& texte);
-
-class Fl_Widget;
-
-// The next widget from the forms read queue, or null. Sleeps until the next event when the
-// previous pass read none (precedent null); right after a widget was read it only takes
-// what is pending, since others may still be queued and the queue does not wake a wait.
-// A window loop calls it with what it returned last: an idle window uses no processor.
-Fl_Widget* widget_suivant(Fl_Widget* precedent);
-
+#include "list.h"
+#include "rapport.h"
+#include "formspp_affichage.h"
 #include "formspp_dialogues.h"
 #include "formspp_export.h"
 #include "formspp_visionneuse.h"

@@ -18,7 +18,7 @@
 #include <FL/forms.H>
 
 #include "flux_texte.h"
-#include "formspp.h"
+#include "formspp_affichage.h"
 
 // ---- Drawing shortcuts --------------------------------------------------------------
 

@@ -1,6 +1,7 @@
-// formspp_export.cpp — PDF, PostScript and text writers of a report, and the viewer's exports.
+// formspp_export.cpp — PDF, PostScript and text writers of a report, and the outside programs.
 #include "formspp_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -8,10 +9,6 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include "flux_texte.h"
-#include "formspp.h"
 
 extern char** environ;
 
@@ -40,6 +37,20 @@ String texte_imprime(const String& champ)
     return texte;
 }
 
+// Writes the text, each '\n' in it as CR LF, then CR LF: the count of bytes written.
+std::size_t ecrire_ligne_crlf(std::ostream& flux, const String& texte)
+{
+    std::size_t debut = 0;
+    for (std::size_t p = texte.find('\n'); p != String::npos; p = texte.find('\n', debut)) {
+        flux.write(texte.data() + debut, static_cast<std::streamsize>(p - debut));
+        flux.write("\r\n", 2);
+        debut = p + 1;
+    }
+    flux.write(texte.data() + debut, static_cast<std::streamsize>(texte.size() - debut));
+    flux.write("\r\n", 2);
+    return texte.size() + 2 + static_cast<std::size_t>(std::count(texte.begin(), texte.end(), '\n'));
+}
+
 // Ten digits with leading zeros.
 String decalage(std::size_t octets)
 {
@@ -64,11 +75,7 @@ int OFD_afficheur_filtre_impression::typeligne(const String& ligne)
 
 void OFD_afficheur_filtre_impression::ecrire(std::ostream& flux, const String& texte)
 {
-    flux << texte << '\n';
-    internal_octets += texte.size() + 2;
-    for (char c : texte)
-        if (c == '\n')
-            ++internal_octets;
+    internal_octets += ecrire_ligne_crlf(flux, texte);
 }
 
 int OFD_afficheur_filtre_impression::x_colonne(int colonne) const
@@ -79,37 +86,25 @@ int OFD_afficheur_filtre_impression::x_colonne(int colonne) const
     return postscript_origine_col + points_par_caractere * somme;
 }
 
-std::vector<std::pair<int, String>> OFD_afficheur_filtre_impression::champs(const String& ligne) const
+std::vector<std::pair<int, String>> OFD_afficheur_filtre_impression::champs_imprimes(const String& ligne) const
 {
     std::vector<std::pair<int, String>> resultat;
-    std::size_t debut = 0;
-    int colonne = 0;
-    auto ajouter = [&](std::size_t fin) {
-        const int largeur = colonne < colonnes_max ? table_colonne[colonne] : 0;
-        const String champ = debut < fin ? ligne.substr(debut, fin - debut) : String();
-        const String coupe = texte_imprime(champ.substr(0, static_cast<std::size_t>(largeur)));
-        if (coupe != " ")
-            resultat.emplace_back(x_colonne(colonne) + points_par_caractere, coupe);
-    };
-    for (std::size_t p = 0; p < ligne.size(); ++p) {
-        if (ligne[p] != '#')
-            continue;
-        ajouter(p);
-        ++colonne;
-        debut = p + 2;
+    for (const champ_rapport& champ : champs_rapport(ligne, table_colonne, saut_impression)) {
+        const String texte = texte_imprime(champ.texte);
+        if (texte != " ")
+            resultat.emplace_back(x_colonne(champ.colonne) + points_par_caractere, texte);
     }
-    ajouter(ligne.size());
     return resultat;
 }
 
 bool OFD_afficheur_filtre_impression::table_lue(const String& ligne, const std::function<void()>& fermer)
 {
     switch (typeligne(ligne)) {
-    case 1:
+    case ligne_colonnes_C:
         fermer();
         postscript_ligne_trait = postscript_ligne;
         break;
-    case 2:
+    case ligne_colonnes_P:
         postscript_ligne = 0;
         break;
     default:
@@ -283,7 +278,7 @@ void OFD_afficheur_filtre_impression::pdf(std::ostream&, const String& ligne)
     if (table_lue(ligne, [&] { fermer_table_pdf("    "); }))
         return;
     switch (typeligne(ligne)) {
-    case 3: {
+    case ligne_regle_T: {
         const String y = nombre(pdf_origine_ligne - hauteur_ligne * postscript_ligne);
         internal_contenu += "    " + nombre(postscript_origine_col) + " " + y + " m\n";
         internal_contenu += "    " + nombre(x_colonne(colonnes_max)) + " " + y + " l\n";
@@ -295,7 +290,7 @@ void OFD_afficheur_filtre_impression::pdf(std::ostream&, const String& ligne)
         break;
     }
     const String y = nombre(pdf_origine_ligne - hauteur_ligne * postscript_ligne);
-    for (const auto& champ : champs(ligne)) {
+    for (const auto& champ : champs_imprimes(ligne)) {
         internal_contenu += "   BT\n";
         internal_contenu += "     /F1 7 Tf\n";
         internal_contenu += "     " + nombre(champ.first) + " " + y + " Td\n";
@@ -355,7 +350,7 @@ void OFD_afficheur_filtre_impression::postscript(std::ostream& flux, const Strin
     if (table_lue(ligne, [&] { fermer_table_postscript(flux); }))
         return;
     switch (typeligne(ligne)) {
-    case 3: {
+    case ligne_regle_T: {
         const String y = nombre(postscript_origine_ligne - hauteur_ligne * postscript_ligne);
         ecrire(flux, "newpath " + nombre(postscript_origine_col) + " " + y + " moveto "
                          + nombre(x_colonne(colonnes_max)) + " " + y + " lineto stroke ");
@@ -366,7 +361,7 @@ void OFD_afficheur_filtre_impression::postscript(std::ostream& flux, const Strin
         break;
     }
     const String y = nombre(postscript_origine_ligne - hauteur_ligne * postscript_ligne);
-    for (const auto& champ : champs(ligne))
+    for (const auto& champ : champs_imprimes(ligne))
         ecrire(flux, nombre(champ.first) + " " + y + " moveto (" + champ.second + ") show");
     ++postscript_ligne;
 }
@@ -391,10 +386,7 @@ void OFD_afficheur_filtre_texte::imprime(std::ostream& flux)
 
 void OFD_afficheur_filtre_texte::imprime_ligne(std::ostream& flux, const String& ligne)
 {
-    if (typeligne(ligne) == 0)
-        flux << ligne << '\n';
-    else
-        flux << String(longueur_tirets, '-') << '\n';
+    ecrire_ligne_crlf(flux, typeligne(ligne) == ligne_texte ? ligne : String(longueur_tirets, '-'));
 }
 
 // ---- Outside programs ---------------------------------------------------------------
@@ -422,60 +414,4 @@ String message_export(int langue, bool ecrit, const String& nom)
     if (langue == 0)
         return (ecrit ? "generation du fichier " : "pas de generation du fichier ") + nom;
     return (ecrit ? "generation of " : "no generation of ") + nom + " file";
-}
-
-// ---- The viewer's exports -----------------------------------------------------------
-
-static const char* const nom_pdf = "tmp.pdf";
-static const char* const nom_texte = "tmp.txt";
-static const char* const nom_postscript = "tmp.ps";
-static const char* const visionneuse_postscript = "ghostview";
-
-// Writes the file whole, replacing it; false when it cannot be created or written whole,
-// in which case nothing partial stays under its name.
-static bool ecrire_export(const String& nom, const std::function<void(std::ostream&)>& ecrire)
-{
-    ofstream_texte fichier(nom);
-    if (!fichier.is_open())
-        return false;
-    ecrire(fichier);
-    fichier.close();
-    if (!fichier.fail())
-        return true;
-    std::remove(nom.c_str());
-    return false;
-}
-
-void OFD_afficheur::fichier_pdf()
-{
-    if (filtre_imp == nullptr)
-        return;
-    if (!ecrire_export(nom_pdf, [&](std::ostream& flux) { filtre_imp->imprime_pdf(flux); })) {
-        fl_show_Smessages(message_export(langue, false, nom_pdf));
-        return;
-    }
-    if (!commande_pdf.empty())
-        imprime_tmp_pdf();
-    else
-        fl_show_Smessages(message_export(langue, true, nom_pdf));
-}
-
-void OFD_afficheur::fichier_texte()
-{
-    if (filtre_text == nullptr)
-        return;
-    const bool ecrit = ecrire_export(nom_texte, [&](std::ostream& flux) { filtre_text->imprime(flux); });
-    fl_show_Smessages(message_export(langue, ecrit, nom_texte));
-}
-
-void OFD_afficheur::imprime_tmp_pdf()
-{
-    lancer_et_attendre(commande_pdf, nom_pdf);
-    unlink(nom_pdf);
-}
-
-void OFD_afficheur::imprime_tmp_ps()
-{
-    lancer_et_attendre(visionneuse_postscript, nom_postscript);
-    unlink(nom_postscript);
 }

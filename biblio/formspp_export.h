@@ -1,24 +1,32 @@
 // formspp_export.h — a report written as PDF, PostScript or plain text, and the outside
-// viewer programs that open the temporary exports.
+// viewer programs that open the temporary exports. No window toolkit: built on the report
+// format (rapport.h) alone.
 //
-// The writers take a stream that writes each '\n' as CR LF (an ofstream_texte): the PDF's
-// cross-reference offsets and stream lengths count two bytes per line end.
+// The writers take the file stream their caller opened and write every line end as CR LF
+// themselves (a '\n' inside a text too), counting the bytes they hand it: the PDF's
+// cross-reference offsets and stream lengths are those bytes. Give them a stream that
+// writes bytes as they come (a std::fstream or std::ofstream opened in binary mode, a
+// string stream). The library's ofstream_texte would write each of their CR LF as CR CR LF:
+// it is refused when the program is compiled (the overloads taking it are deleted).
 // Printed page: 7-point Times-Roman, a line every 10 points from the top (PDF 780, PostScript
 // 800, less 10 per line position), columns from x = 40, 5 points per character of width.
-// A text line's field starts two characters after the "#" that ends the previous one (the
-// character right after each "#" is never printed), is cut to its column's width, loses
-// its "(" and ")", and is printed unless it is exactly one space; a backslash is written
-// escaped, so every string stays well formed.
+// A text line's fields are cut as in print (champs_rapport with saut_impression: the
+// character right after each "#" is never printed), each to its column's width; a field
+// loses its "(" and ")" and is printed unless it is exactly one space; a backslash is
+// written escaped, so every string stays well formed.
 #ifndef BIBLIO_FORMSPP_EXPORT_H
 #define BIBLIO_FORMSPP_EXPORT_H
 
 #include <cstddef>
 #include <functional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "Stringpp.h"
-#include "formspp_visionneuse.h"
+#include "rapport.h"
+
+class ofstream_texte;
 
 // ---- PDF and PostScript -------------------------------------------------------------
 
@@ -45,6 +53,17 @@ public:
     void next_page_postscript(std::ostream& flux, int pauses);
     void end_postscript(std::ostream& flux);
     void postscript(std::ostream& flux, const String& ligne);
+    // Refused: the converting stream would double each CR.
+    void imprime_pdf(ofstream_texte&) = delete;
+    void imprime_postscript(ofstream_texte&) = delete;
+    void begin_pdf(ofstream_texte&) = delete;
+    void next_page_pdf(ofstream_texte&, int) = delete;
+    void end_pdf(ofstream_texte&) = delete;
+    void pdf(ofstream_texte&, const String&) = delete;
+    void begin_postscript(ofstream_texte&) = delete;
+    void next_page_postscript(ofstream_texte&, int) = delete;
+    void end_postscript(ofstream_texte&) = delete;
+    void postscript(ofstream_texte&, const String&) = delete;
 
     int vide = 0;
     String* table_lignes;
@@ -60,7 +79,7 @@ public:
     int postscript_ligne_trait = 1;
 
 private:
-    // Writes the text and a line end, counting the bytes written so far.
+    // Writes the text and a line end, each as CR LF, adding the bytes written to the count.
     void ecrire(std::ostream& flux, const String& texte);
     // The current page's stream as a whole, with its length; then empties it.
     void ecrire_contenu_pdf(std::ostream& flux);
@@ -73,7 +92,7 @@ private:
     // False for any other line.
     bool table_lue(const String& ligne, const std::function<void()>& fermer);
     // The printed fields of a text line: x and text of each.
-    std::vector<std::pair<int, String>> champs(const String& ligne) const;
+    std::vector<std::pair<int, String>> champs_imprimes(const String& ligne) const;
     int x_colonne(int colonne) const;
 
     std::size_t internal_octets = 0;
@@ -90,8 +109,12 @@ public:
     int typeligne(const String& ligne);
     // Every line in order.
     void imprime(std::ostream& flux);
-    // A text line as it is, "#" included; 55 "-" for a column or rule line; then a line end.
+    // A text line as it is, "#" included; 55 "-" for a column or rule line; then a line
+    // end. Every line end is written as CR LF, a '\n' inside the line too.
     void imprime_ligne(std::ostream& flux, const String& ligne);
+    // Refused: the converting stream would double each CR.
+    void imprime(ofstream_texte&) = delete;
+    void imprime_ligne(ofstream_texte&, const String&) = delete;
 
     int nombre_lignes;
     String* table_lignes;

@@ -10,7 +10,7 @@
 #include <FL/forms.H>
 
 #include "entiers_bornes.h"
-#include "formspp.h"
+#include "formspp_affichage.h"
 
 static const char* const titre_attente = "travail en cours ...";
 

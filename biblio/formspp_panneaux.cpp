@@ -8,7 +8,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 
-#include "formspp.h"
+#include "formspp_affichage.h"
 
 static const char* const titre_entrees = "Inputs Pannel";
 static const char* const libelle_signal = "Signal";

@@ -1,8 +1,13 @@
-// formspp_visionneuse.cpp — report format, pagination, screen rendering and the viewer window.
+// formspp_visionneuse.cpp — a report's screen rendering, the viewer window and its exports.
 #include "formspp_visionneuse.h"
 
 #include <climits>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <unistd.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -11,71 +16,11 @@
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 
-#include "formspp.h"
+#include "formspp_affichage.h"
 #include "formspp_dialogues.h"
 #include "formspp_export.h"
 
-// ---- The report line format ---------------------------------------------------------
-
-int type_ligne_rapport(const String& ligne)
-{
-    if (ligne.size() < 2 || ligne[0] != '#')
-        return 0;
-    switch (ligne[1]) {
-    case 'T': return 3;
-    case 'C': return 1;
-    case 'P': return 2;
-    default: return 0;
-    }
-}
-
-bool ligne_comptee(const String& ligne)
-{
-    const int type = type_ligne_rapport(ligne);
-    return type == 0 || type == 3;
-}
-
-void lire_colonnes(const String& ligne, int largeurs[colonnes_max], bool traits[colonnes_max])
-{
-    for (int c = 0; c < colonnes_max; ++c) {
-        largeurs[c] = 0;
-        traits[c] = false;
-    }
-    int valeur = 0;
-    int colonne = -1;
-    for (char caractere : ligne) {
-        if (caractere >= '0' && caractere <= '9') {
-            valeur = valeur * 10 + (caractere - '0');
-            if (valeur > largeur_colonne_max)
-                valeur = largeur_colonne_max;
-        } else if (caractere == 'T') {
-            if (colonne + 1 < colonnes_max)
-                traits[colonne + 1] = true;
-        } else if (caractere == ' ' && valeur != 0) {
-            ++colonne;
-            if (colonne < colonnes_max)
-                largeurs[colonne] = valeur;
-            valeur = 0;
-        }
-    }
-}
-
-list_int debuts_de_page(const String* lignes, int nombre)
-{
-    list_int debuts{0};
-    int debut = 0;
-    int compte = 0;
-    for (int j = 0; j < nombre; ++j) {
-        if (compte >= debut + lignes_par_page) {
-            debut = j;
-            compte = j;
-            debuts.push_back(j);
-        }
-        if (ligne_comptee(lignes[j]))
-            ++compte;
-    }
-    return debuts;
-}
+// ---- Screen rendering ---------------------------------------------------------------
 
 static const char* const prefixe_ecran = "@f@S12 ";
 static const std::size_t longueur_ligne_ecran = 161;
@@ -99,8 +44,6 @@ list_String lignes_ecran(const String& page)
     return lignes;
 }
 
-// ---- Screen rendering ---------------------------------------------------------------
-
 OFD_afficheur_filtre_affichage::OFD_afficheur_filtre_affichage(String* lignes, int nombre)
     : nombre_lignes(nombre), table_lignes(lignes)
 {
@@ -114,27 +57,20 @@ int OFD_afficheur_filtre_affichage::typeligne(const String& ligne)
 String OFD_afficheur_filtre_affichage::visu_ligne(const String& ligne)
 {
     switch (typeligne(ligne)) {
-    case 1:
-    case 2:
+    case ligne_colonnes_C:
+    case ligne_colonnes_P:
         lire_colonnes(ligne, table_colonne, table_colonne_trait);
         return String();
-    case 3:
+    case ligne_regle_T:
         return String(122, '-');
     default:
         break;
     }
     String resultat = prefixe_ecran;
-    std::size_t debut = 0;
-    for (int colonne = 0;; ++colonne) {
-        const int largeur = colonne < colonnes_max ? table_colonne[colonne] : 0;
-        const std::size_t fin = ligne.find('#', debut);
-        const String champ = ligne.substr(debut, fin == String::npos ? String::npos : fin - debut);
-        const String coupe = champ.substr(0, static_cast<std::size_t>(largeur));
-        resultat += coupe;
-        if (fin == String::npos)
-            break;
-        resultat.append(static_cast<std::size_t>(largeur) - coupe.size(), ' ');
-        debut = fin + 1;
+    for (const champ_rapport& champ : champs_rapport(ligne, table_colonne, saut_ecran)) {
+        resultat += champ.texte;
+        if (champ.ferme)
+            resultat.append(static_cast<std::size_t>(champ.largeur) - champ.texte.size(), ' ');
     }
     return resultat;
 }
@@ -319,4 +255,61 @@ void OFD_afficheur::page_numero(int n)
         page_courante = n;
         visu_page();
     }
+}
+
+// ---- The viewer's exports -----------------------------------------------------------
+
+static const char* const nom_pdf = "tmp.pdf";
+static const char* const nom_texte = "tmp.txt";
+static const char* const nom_postscript = "tmp.ps";
+static const char* const visionneuse_postscript = "ghostview";
+
+// Writes the file whole, replacing it, through a stream that writes the bytes as the
+// writers give them; false when it cannot be created or written whole, in which case
+// nothing partial stays under its name.
+static bool ecrire_export(const String& nom, const std::function<void(std::ostream&)>& ecrire)
+{
+    std::ofstream fichier(nom, std::ios::binary | std::ios::trunc);
+    if (!fichier.is_open())
+        return false;
+    ecrire(fichier);
+    fichier.close();
+    if (!fichier.fail())
+        return true;
+    std::remove(nom.c_str());
+    return false;
+}
+
+void OFD_afficheur::fichier_pdf()
+{
+    if (filtre_imp == nullptr)
+        return;
+    if (!ecrire_export(nom_pdf, [&](std::ostream& flux) { filtre_imp->imprime_pdf(flux); })) {
+        fl_show_Smessages(message_export(langue, false, nom_pdf));
+        return;
+    }
+    if (!commande_pdf.empty())
+        imprime_tmp_pdf();
+    else
+        fl_show_Smessages(message_export(langue, true, nom_pdf));
+}
+
+void OFD_afficheur::fichier_texte()
+{
+    if (filtre_text == nullptr)
+        return;
+    const bool ecrit = ecrire_export(nom_texte, [&](std::ostream& flux) { filtre_text->imprime(flux); });
+    fl_show_Smessages(message_export(langue, ecrit, nom_texte));
+}
+
+void OFD_afficheur::imprime_tmp_pdf()
+{
+    lancer_et_attendre(commande_pdf, nom_pdf);
+    unlink(nom_pdf);
+}
+
+void OFD_afficheur::imprime_tmp_ps()
+{
+    lancer_et_attendre(visionneuse_postscript, nom_postscript);
+    unlink(nom_postscript);
 }

@@ -1,46 +1,24 @@
-// formspp_visionneuse.h — the report line format, its pagination and screen rendering, and
-// the modal viewer window OFD_afficheur that shows a report page by page.
-//
-// A report is an array of lines. A line beginning with "#C" or "#P" declares column
-// widths, one beginning with "#T" is a horizontal rule, every other line (any line shorter
-// than 2 characters among them) is text whose fields are separated by "#". A page holds
-// 77 counted lines: text and rule lines count, column lines do not.
+// formspp_visionneuse.h — a report's screen rendering, and the modal viewer window
+// OFD_afficheur that shows it page by page and writes its exports. Built on the report
+// format (rapport.h) and the export writers (formspp_export.h).
 #ifndef BIBLIO_FORMSPP_VISIONNEUSE_H
 #define BIBLIO_FORMSPP_VISIONNEUSE_H
 
 #include "Stringpp.h"
 #include "list.h"
+#include "rapport.h"
 
 class Fl_Widget;
 class Fl_Window;
 class OFD_afficheur_filtre_impression;
 class OFD_afficheur_filtre_texte;
 
-// ---- The report line format, shared by the screen and the exports --------------------
+// ---- Screen rendering ---------------------------------------------------------------
 
-const int lignes_par_page = 77;
-const int colonnes_max = 15;
-// Widths are read up to this value, larger numbers stand for it (keeps the arithmetic in range).
-const int largeur_colonne_max = 100000;
-
-// 0 text line, 1 column line "#C", 2 column line "#P", 3 rule line "#T".
-int type_ligne_rapport(const String& ligne);
-// Text and rule lines count toward the page.
-bool ligne_comptee(const String& ligne);
-// Reads a column line into the 15 widths and rule marks, all cleared first: each number
-// followed by a space is the next column's width (a final number without its space, and a
-// 0, declare nothing), a "T" marks the column being read or the next one, other
-// characters are ignored. Columns past the 15th are not stored.
-void lire_colonnes(const String& ligne, int largeurs[colonnes_max], bool traits[colonnes_max]);
-// Index of the first line of each page, in order; an empty report has one page at 0.
-// A page starts at line j when the lines before it on the page already count 77.
-list_int debuts_de_page(const String* lignes, int nombre);
 // The browser lines of a page text: cut at each newline (a final newline ends the last
 // line), each cut to at most 161 characters. A longer text line goes on in the next
 // browser lines, each starting again with the fixed-pitch prefix; no character is lost.
 list_String lignes_ecran(const String& page);
-
-// ---- Screen rendering ---------------------------------------------------------------
 
 class OFD_afficheur_filtre_affichage {
 public:
@@ -95,7 +73,11 @@ public:
     void page_precedente();
     void page_suivante();
     void page_numero(int n);
-    // The exports (formspp_export.h).
+    // The exports, written with the writers of formspp_export.h: "tmp.pdf", then opened
+    // with commande_pdf when there is one (else a message says it was written); "tmp.txt"
+    // and a message. A file that cannot be written whole is reported and left absent.
+    // imprime_tmp_pdf and imprime_tmp_ps run the viewer program on "tmp.pdf" (commande_pdf)
+    // or "tmp.ps" ("ghostview"), wait for it, then delete the file.
     void fichier_pdf();
     void fichier_texte();
     void imprime_tmp_pdf();

@@ -6,6 +6,7 @@
 //
 // A report file holds one report line per line (CR LF or LF): "#C" and "#P" lines give
 // column widths, "#T" lines are rules, the others are text with "#"-separated fields.
+#include <fstream>
 #include <iostream>
 
 #include <FL/Fl.H>
@@ -29,10 +30,11 @@ static bool lire_rapport(const String& nom, list_String& lignes)
     return true;
 }
 
+// The writers write their CR LF line ends themselves: the file takes their bytes as they come.
 static bool ecrire(const String& nom, OFD_afficheur_filtre_impression* impression, OFD_afficheur_filtre_texte* texte,
                    bool pdf)
 {
-    ofstream_texte fichier(nom);
+    std::ofstream fichier(nom, std::ios::binary);
     if (impression != nullptr && pdf)
         impression->imprime_pdf(fichier);
     else if (impression != nullptr)

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include "flux_texte.h"
 #include "formspp_export.h"
 
 namespace {
@@ -21,12 +20,12 @@ std::string lire_fichier(const std::string& nom)
 
 enum class format { pdf, postscript, texte };
 
-// The report written through a CR LF file stream, as the viewer writes it, read back.
+// The report written through a plain binary file stream, as the viewer writes it, read back.
 std::string exporter(std::vector<String> lignes, format genre)
 {
     const std::string nom = ::testing::TempDir() + "export_" + std::to_string(getpid());
     {
-        ofstream_texte fichier(nom);
+        std::fstream fichier(nom, std::ios::out | std::ios::trunc | std::ios::binary);
         EXPECT_TRUE(fichier.is_open());
         if (genre == format::texte) {
             OFD_afficheur_filtre_texte filtre(lignes.data(), static_cast<int>(lignes.size()));
@@ -246,8 +245,8 @@ TEST(ExportPdf, TablesGardeesDUnExportALAutre)
     filtre->imprime_pdf(premier);
     filtre->imprime_pdf(second);
     delete filtre;
-    EXPECT_NE(std::string::npos, premier.str().find("\n() Tj\n"));
-    EXPECT_NE(std::string::npos, second.str().find("\n(ab) Tj\n"));
+    EXPECT_NE(std::string::npos, premier.str().find("\r\n() Tj\r\n"));
+    EXPECT_NE(std::string::npos, second.str().find("\r\n(ab) Tj\r\n"));
 }
 
 TEST(ExportMessages, FrancaisEtAnglais)

@@ -98,6 +98,9 @@ cas_bibliotheque() {
     verifier_egal "exterieur_chaines" "$sortie" "1a2b 31 LIGNE UN"
     verifier_egal "fichier texte CR LF" "$(octets "$TRAVAIL/texte.txt")" \
         "6c 69 67 6e 65 20 75 6e 0d 0a 6c 69 67 6e 65 20 64 65 75 78 0d 0a"
+    env -u DISPLAY "$TRAVAIL/exterieur/exterieur_rapport" "$TRAVAIL/rapport.pdf" || echec "exterieur_rapport"
+    qpdf --check "$TRAVAIL/rapport.pdf" >"$TRAVAIL/qpdf.log" 2>&1 || echec "qpdf --check : $(cat "$TRAVAIL/qpdf.log")"
+    verifier_egal "pages du rapport" "$(qpdf --show-npages "$TRAVAIL/rapport.pdf")" 2
     sortie=$(env -u DISPLAY "$TRAVAIL/exterieur/exterieur_biblio") || echec "exterieur_biblio"
     verifier_egal "exterieur_biblio" "$sortie" "sans affichage"
     # The example programs built on the library are installed to be read.

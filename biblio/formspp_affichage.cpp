@@ -1,5 +1,5 @@
-// formspp.cpp — message boxes and display detection.
-#include "formspp.h"
+// formspp_affichage.cpp — display detection, message boxes and the forms read queue.
+#include "formspp_affichage.h"
 
 #include <cstdlib>
 
