@@ -31,9 +31,7 @@ void fl_show_Smessages(const String& texte)
 {
     if (!affichage_disponible())
         return;
-    char* chaine = Stoa(texte);
-    fl_message("%s", chaine);
-    delete[] chaine;
+    fl_message("%s", texte.c_str());
 }
 
 Fl_Widget* widget_suivant(Fl_Widget* precedent)

@@ -73,41 +73,39 @@ void fl_line(int x1, int y1, int x2, int y2, Fl_Color& couleur)
 
 void fl_set_Sinput(Fl_Widget* champ, const String& texte)
 {
-    char* chaine = Stoa(texte);
-    static_cast<Fl_Input_*>(champ)->value(chaine);
-    delete[] chaine;
+    static_cast<Fl_Input_*>(champ)->value(texte.c_str());
 }
 
 Fl_Widget* fl_add_Stext(Fl_Boxtype boite, int x, int y, int w, int h, const String& texte)
 {
     Fl_Widget* widget = new Fl_FormsText(boite, x, y, w, h);
-    char* chaine = Stoa(texte);
-    widget->copy_label(chaine);
-    delete[] chaine;
+    widget->copy_label(texte.c_str());
     widget->align(FL_ALIGN_LEFT);
     return widget;
 }
 
 void fl_add_browser_Sline(Fl_Widget* browser, const String& texte)
 {
-    char* chaine = Stoa(texte);
-    static_cast<Fl_Browser*>(browser)->add(chaine);
-    delete[] chaine;
+    static_cast<Fl_Browser*>(browser)->add(texte.c_str());
 }
 
 void fl_replace_browser_Sline(Fl_Widget* browser, int n, const String& texte)
 {
-    char* chaine = Stoa(texte);
-    static_cast<Fl_Browser*>(browser)->text(n, chaine);
-    delete[] chaine;
+    static_cast<Fl_Browser*>(browser)->text(n, texte.c_str());
 }
 
 void fl_set_object_Slabel(Fl_Widget* widget, const String& texte, int n)
 {
     const String debut = (n < 0 || static_cast<std::size_t>(n) >= texte.size()) ? texte : my_before(texte, n);
-    char* chaine = Stoa(debut);
-    widget->copy_label(chaine);
-    delete[] chaine;
+    widget->copy_label(debut.c_str());
+}
+
+Fl_Widget* fl_add_bouton(int x, int y, int w, int h, const char* libelle)
+{
+    Fl_Button* bouton = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, libelle);
+    bouton->labelfont(FL_TIMES);
+    bouton->labelsize(12);
+    return bouton;
 }
 
 void fl_drw_String(Fl_Align alignement, int x, int y, int w, int h, Fl_Color couleur, int taille,
@@ -115,9 +113,7 @@ void fl_drw_String(Fl_Align alignement, int x, int y, int w, int h, Fl_Color cou
 {
     fl_font(police, taille);
     fl_color(couleur);
-    char* chaine = Stoa(texte);
-    fl_draw(chaine, x, y, w, h, alignement, nullptr, 1);
-    delete[] chaine;
+    fl_draw(texte.c_str(), x, y, w, h, alignement, nullptr, 1);
 }
 
 // ---- Question and input dialogs -----------------------------------------------------
@@ -126,9 +122,7 @@ int fl_show_Squestion(const String& question, int)
 {
     if (!affichage_disponible())
         return 0;
-    char* chaine = Stoa(question);
-    const int reponse = fl_choice("%s", fl_no, fl_yes, nullptr, chaine);
-    delete[] chaine;
+    const int reponse = fl_choice("%s", fl_no, fl_yes, nullptr, question.c_str());
     return reponse == 1 ? 1 : 0;
 }
 
@@ -137,12 +131,7 @@ static const char* demander(const String& invite, const String& initial)
 {
     if (!affichage_disponible())
         return nullptr;
-    char* chaine_invite = Stoa(invite);
-    char* chaine_initiale = Stoa(initial);
-    const char* reponse = fl_input("%s", chaine_initiale, chaine_invite);
-    delete[] chaine_invite;
-    delete[] chaine_initiale;
-    return reponse;
+    return fl_input("%s", initial.c_str(), invite.c_str());
 }
 
 String fl_show_Sinput(const String& invite, const String& initial)

@@ -2,8 +2,8 @@
 // wrappers, modal question and input dialogs, the long-message window, and the hit test
 // for drawn segments.
 //
-// Every function taking a String hands FLTK a NUL-terminated copy; FLTK copies what it
-// keeps. Colours are FLTK colour indexes (56 is FL_BLACK).
+// Every function taking a String hands FLTK the String's own NUL-terminated text (c_str:
+// the text ends at its first NUL byte); FLTK copies what it keeps. Colours are FLTK colour indexes (56 is FL_BLACK).
 // Without a display (affichage_disponible() false) no dialog is shown and none blocks:
 // each returns the answer of a cancelled dialog, stated below.
 #ifndef BIBLIO_FORMSPP_DIALOGUES_H
@@ -50,6 +50,9 @@ void fl_replace_browser_Sline(Fl_Widget* browser, int n, const String& texte);
 // Sets the label to a copy of the first n characters of the text; n negative or not
 // smaller than the length gives the whole text, 0 an empty label.
 void fl_set_object_Slabel(Fl_Widget* widget, const String& texte, int n);
+// A normal button of the forms layer in the current group, its label in Times 12: the
+// buttons of the library's windows (the viewer, the simulator panels).
+Fl_Widget* fl_add_bouton(int x, int y, int w, int h, const char* libelle);
 // Sets font and size, then colour, then draws the text in the box with the alignment
 // (FLTK symbols such as @-> drawn as symbols). Font and colour stay current.
 void fl_drw_String(Fl_Align alignement, int x, int y, int w, int h, Fl_Color couleur, int taille,

@@ -219,9 +219,7 @@ void OFL_vision_sheet::ofl_drw_String(Fl_Align alignement, int x, int y, int w, 
                                       Fl_Color couleur, Fl_Font police, int taille,
                                       const String& texte)
 {
-    char* chaine = Stoa(texte);
-    ofl_drw_text(alignement, x, y, w, h, couleur, taille, police, chaine);
-    delete[] chaine;
+    ofl_drw_text(alignement, x, y, w, h, couleur, taille, police, texte.c_str());
 }
 
 void OFL_vision_sheet::ofl_drw_arrow_line(int x1, int y1, int x2, int y2, int l, double a,
@@ -238,11 +236,11 @@ void OFL_vision_sheet::ofl_drw_arrow_line(int x1, int y1, int x2, int y2, int l,
 // ---- Wait form ----------------------------------------------------------------------------
 
 OFD_wait_form::OFD_wait_form(const String& message)
-    : wait_form(nullptr), text(nullptr), vdata(nullptr), ldata(0), internal_message(Stoa(message))
+    : wait_form(nullptr), text(nullptr), vdata(nullptr), ldata(0), internal_message(message)
 {
     wait_form = fl_bgn_form(FL_NO_BOX, 600, 60);
     new Fl_Box(FL_UP_BOX, 0, 0, 600, 60, "");
-    text = new Fl_FormsText(FL_NO_BOX, 10, 10, 580, 40, internal_message);
+    text = new Fl_FormsText(FL_NO_BOX, 10, 10, 580, 40, internal_message.c_str());
     text->align(FL_ALIGN_INSIDE);
     text->labelsize(FL_NORMAL_SIZE);
     // Positions count from the top left: the forms layer's end would turn them upside down.
@@ -260,7 +258,6 @@ OFD_wait_form::~OFD_wait_form()
 {
     wait_form->hide();
     delete wait_form;
-    delete[] internal_message;
     // Gone from the screen now, also when the caller goes on without processing events.
     if (affichage_disponible())
         Fl::flush();

@@ -105,7 +105,8 @@ public:
     OFD_wait_form& operator=(const OFD_wait_form&) = delete;
 
 private:
-    char* internal_message;
+    // The label's text, kept as long as the window shows it.
+    String internal_message;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <FL/forms.H>
 
 #include "formspp_affichage.h"
+#include "formspp_dialogues.h"
 
 static const char* const titre_entrees = "Inputs Pannel";
 static const char* const libelle_signal = "Signal";
@@ -93,14 +94,6 @@ static void fermer_fenetre(Fl_Window* fenetre, bool fenetre_propre)
         delete fenetre;
 }
 
-static Fl_Widget* bouton(int x, int y, int largeur, int hauteur, const char* libelle)
-{
-    Fl_Button* b = fl_add_button(FL_NORMAL_BUTTON, x, y, largeur, hauteur, libelle);
-    b->labelfont(FL_TIMES);
-    b->labelsize(12);
-    return b;
-}
-
 // The output list keeps its rows 16 pixels apart whatever the height of its font, so that
 // each lamp stays beside its own name down the page.
 class liste_sorties : public Fl_Browser {
@@ -142,9 +135,9 @@ void OFD_simulator_input::construire(int x, int hauteur)
     value->type(FL_MULTI_BROWSER);
     sticky = new Fl_Check_Browser(x + 210, 30, 180, hauteur - 70);
     sticky->type(FL_MULTI_BROWSER);
-    tick_button = bouton(x + 180, hauteur - 30, 60, 20, libelle_go);
-    reset_button = bouton(x + 10, hauteur - 30, 60, 20, libelle_init);
-    quit_button = bouton(x + 330, hauteur - 30, 60, 20, libelle_quit);
+    tick_button = fl_add_bouton(x + 180, hauteur - 30, 60, 20, libelle_go);
+    reset_button = fl_add_bouton(x + 10, hauteur - 30, 60, 20, libelle_init);
+    quit_button = fl_add_bouton(x + 330, hauteur - 30, 60, 20, libelle_quit);
 }
 
 OFD_simulator_input::~OFD_simulator_input()
@@ -228,9 +221,9 @@ void OFD_simulator_output::construire(int x, int hauteur, bool fenetre_propre, c
         Fl_Widget* colonne = new Fl_FormsText(FL_NO_BOX, x + 80, 10, 40, 20);
         colonne->copy_label(titre);
     }
-    plus_button = bouton(fenetre_propre ? 70 : x + 150, hauteur - 30, 20, 20, libelle_plus);
+    plus_button = fl_add_bouton(fenetre_propre ? 70 : x + 150, hauteur - 30, 20, 20, libelle_plus);
     plus_button->callback(OFD_simulator_output_callback_plus, this);
-    moins_button = bouton(fenetre_propre ? 30 : x + 70, hauteur - 30, 20, 20, libelle_moins);
+    moins_button = fl_add_bouton(fenetre_propre ? 30 : x + 70, hauteur - 30, 20, 20, libelle_moins);
     moins_button->callback(OFD_simulator_output_callback_moins, this);
     browser_outputs = new liste_sorties(x + 20, 30, 198, hauteur - 68);
     for (int r = 0; r < nombre_max_rangees; r++)

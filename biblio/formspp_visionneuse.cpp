@@ -117,14 +117,6 @@ const textes_afficheur textes_anglais = {"next page", "previous page", "CANCEL",
 const int longueur_titre = 81;
 const int longueur_indicateur = 25;
 
-Fl_Widget* bouton(int x, int y, int w, int h, const char* libelle)
-{
-    Fl_Widget* b = fl_add_button(FL_NORMAL_BUTTON, x, y, w, h, libelle);
-    b->labelfont(FL_TIMES);
-    b->labelsize(12);
-    return b;
-}
-
 } // namespace
 
 OFD_afficheur::OFD_afficheur(Fl_Window* appelant_, int langue_)
@@ -145,11 +137,11 @@ OFD_afficheur::OFD_afficheur(Fl_Window* appelant_, int langue_)
     titre->labelsize(14);
     afficheur_page = new Fl_FormsText(FL_NO_BOX, 80, 20, 120, 20, "");
     afficheur_page->align(FL_ALIGN_LEFT);
-    bouton_page_suivante = bouton(270, 430, 100, 20, textes.page_suivante);
-    bouton_page_precedente = bouton(270, 460, 100, 20, textes.page_precedente);
-    bouton_annuler = bouton(40, 430, 70, 50, textes.annuler);
-    bouton_fichier_pdf = bouton(460, 430, 100, 50, textes.fichier_pdf);
-    bouton_fichier_texte = bouton(660, 430, 100, 50, textes.fichier_texte);
+    bouton_page_suivante = fl_add_bouton(270, 430, 100, 20, textes.page_suivante);
+    bouton_page_precedente = fl_add_bouton(270, 460, 100, 20, textes.page_precedente);
+    bouton_annuler = fl_add_bouton(40, 430, 70, 50, textes.annuler);
+    bouton_fichier_pdf = fl_add_bouton(460, 430, 100, 50, textes.fichier_pdf);
+    bouton_fichier_texte = fl_add_bouton(660, 430, 100, 50, textes.fichier_texte);
     champs_input_page = new Fl_Input(150, 445, 40, 20, "");
     bouton_valid_page = fl_add_button(FL_NORMAL_BUTTON, 190, 445, 20, 20, "");
     // Ended as a plain group: the forms layer's end would turn the places upside down

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
@@ -138,6 +139,21 @@ TEST(Etiquettes, PremiersCaracteres)
     EXPECT_STREQ("libre", texte->label());
     EXPECT_EQ(FL_ALIGN_LEFT, texte->align());
     EXPECT_EQ(30, texte->w());
+}
+
+// The buttons of the library's windows: forms buttons of the current group, labelled in Times 12.
+TEST(Boutons, TimesDouzeDansLeGroupe)
+{
+    Fl_Group groupe(0, 0, 100, 100);
+    Fl_Widget* bouton = fl_add_bouton(5, 6, 70, 20, "GO");
+    groupe.end();
+    EXPECT_EQ(&groupe, bouton->parent());
+    EXPECT_NE(nullptr, dynamic_cast<Fl_Button*>(bouton));
+    EXPECT_STREQ("GO", bouton->label());
+    EXPECT_EQ(FL_TIMES, bouton->labelfont());
+    EXPECT_EQ(12, bouton->labelsize());
+    EXPECT_EQ(5, bouton->x());
+    EXPECT_EQ(70, bouton->w());
 }
 
 // A program named with spaces, quotes and a command substitution runs as itself, with the
