@@ -112,3 +112,14 @@ TEST(disposition_fenetre, un_bouton_presse_arrive_dans_la_file)
 }
 
 } // namespace
+
+// Without a display the launcher shows nothing and says so to its caller, which gives the
+// exit status: the process goes on.
+TEST(Lanceur, SansAffichageLeRunContinue)
+{
+    String nomf = "ancien";
+    char programme[] = "tarvik";
+    char* arguments[] = {programme, nullptr};
+    EXPECT_EQ(tarvik_lanceur_sans_affichage, choisir_source_fenetre(1, arguments, nomf));
+    EXPECT_EQ("ancien", nomf);
+}

@@ -21,13 +21,17 @@ static void message(const char* texte, size_t taille)
     fl_show_Smessages(String(texte, taille));
 }
 
-static char* choisir_source(int argc, char** argv)
+static int choisir_source(int argc, char** argv, char** source)
 {
-    const String nomf = choisir_source_fenetre(argc, argv);
-    char* copie = static_cast<char*>(std::malloc(nomf.size() + 1));
-    if (copie != nullptr)
-        std::memcpy(copie, nomf.c_str(), nomf.size() + 1);
-    return copie;
+    *source = nullptr;
+    String nomf;
+    const int fin = choisir_source_fenetre(argc, argv, nomf);
+    if (fin != tarvik_lanceur_assembler)
+        return fin;
+    *source = static_cast<char*>(std::malloc(nomf.size() + 1));
+    if (*source != nullptr)
+        std::memcpy(*source, nomf.c_str(), nomf.size() + 1);
+    return fin;
 }
 
 extern "C" const tarvik_fenetres_entrees* tarvik_fenetres(void)

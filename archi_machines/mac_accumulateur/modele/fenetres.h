@@ -8,12 +8,23 @@
 #include <cstddef>
 
 // Raised whenever the entry points change; the program refuses a module of another version.
-#define TARVIK_FENETRES_INTERFACE 1
+#define TARVIK_FENETRES_INTERFACE 2
 // The module's file name, and the symbol the program looks up in it.
 #define TARVIK_FENETRES_FICHIER "tarvik_fenetres.so"
 #define TARVIK_FENETRES_SYMBOLE "tarvik_fenetres"
 
 extern "C" {
+
+// How the launcher window ended: the module never ends the process itself, the program
+// does, so that every exit status is given in one place.
+enum tarvik_fin_lanceur {
+    // "Assemble && Quitter": a source name is handed back.
+    tarvik_lanceur_assembler = 0,
+    // "Quitter", the window manager's close control, or Escape.
+    tarvik_lanceur_quitter = 1,
+    // The display could not be opened: no window was shown.
+    tarvik_lanceur_sans_affichage = 2
+};
 
 struct tarvik_fenetres_entrees {
     int version_interface;
@@ -22,10 +33,11 @@ struct tarvik_fenetres_entrees {
     // Shows the taille bytes of texte literally in a modal box titled "tarvik" and returns
     // once the user has closed it; does nothing without a display.
     void (*message)(const char* texte, size_t taille);
-    // Runs the launcher window (a display is required) until the user assembles: the file
-    // name chosen, as chosen (empty when none was), in a malloc'd string the caller frees.
-    // "Quitter" and the close control end the process with status 0.
-    char* (*choisir_source)(int argc, char** argv);
+    // Runs the launcher window until the user assembles or quits; returns how it ended (a
+    // tarvik_fin_lanceur). On tarvik_lanceur_assembler *source is the file name chosen, as
+    // chosen (empty when none was), in a malloc'd string the caller frees (null when it
+    // could not be allocated); otherwise *source is null.
+    int (*choisir_source)(int argc, char** argv, char** source);
 };
 
 // The module's entry points; called once by the program after loading it.

@@ -102,9 +102,17 @@ int tarvik_main(int argc, char** argv)
                 std::cerr << message_sans_affichage << std::endl;
             return 1;
         }
-        char* choisi = entrees->choisir_source(argc, argv);
+        char* choisi = nullptr;
+        const int fin = entrees->choisir_source(argc, argv, &choisi);
         nomf = choisi != nullptr ? choisi : "";
         std::free(choisi);
+        // "Quitter": a normal end, nothing written.
+        if (fin == tarvik_lanceur_quitter)
+            return 0;
+        if (fin != tarvik_lanceur_assembler) {
+            std::cerr << message_sans_affichage << std::endl;
+            return 1;
+        }
     } else {
         const String argument = argv[1];
         if (argument == "-h") {

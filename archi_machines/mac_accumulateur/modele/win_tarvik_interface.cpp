@@ -1,8 +1,6 @@
 // win_tarvik_interface.cpp — the launcher window and the loop that serves it.
 #include "win_tarvik_interface.h"
 
-#include <cstdlib>
-
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
@@ -47,17 +45,17 @@ win_tarvik_interface::win_tarvik_interface()
     win_tarvik_interface_window->end();
 }
 
-String choisir_source_fenetre(int argc, char** argv)
+int choisir_source_fenetre(int argc, char** argv, String& nomf)
 {
-    // FLTK would end the process itself on a display it cannot open: the caller checks first.
+    // FLTK would end the process itself on a display it cannot open: checked first.
     if (!affichage_disponible())
-        std::exit(1);
+        return tarvik_lanceur_sans_affichage;
 
     // The window and its label text stay for the whole run.
     static const String chaine_version = prefixe_version + String(TARVIK_VERSION);
     static win_tarvik_interface interface_tarvik;
     interface_tarvik.tarvik_version->label(chaine_version.c_str());
-    String nomf;
+    nomf.clear();
 
     fl_initialize(&argc, argv, nullptr, nullptr, 0);
     interface_tarvik.win_tarvik_interface_window->show(argc, argv);
@@ -89,10 +87,12 @@ String choisir_source_fenetre(int argc, char** argv)
             encore = 0;
     } while (encore == 1);
 
-    if (obj == interface_tarvik.bouton_quitter || obj == interface_tarvik.win_tarvik_interface_window)
-        std::exit(0);
-
+    const bool quitter = obj == interface_tarvik.bouton_quitter || obj == interface_tarvik.win_tarvik_interface_window;
     interface_tarvik.win_tarvik_interface_window->hide();
     Fl::check();
-    return nomf;
+    if (quitter) {
+        nomf.clear();
+        return tarvik_lanceur_quitter;
+    }
+    return tarvik_lanceur_assembler;
 }

@@ -3,6 +3,7 @@
 #define MODELE_WIN_TARVIK_INTERFACE_H
 
 #include "Stringpp.h"
+#include "fenetres.h"
 
 class Fl_Button;
 class Fl_Double_Window;
@@ -22,10 +23,11 @@ public:
     Fl_Button* bouton_quitter;
 };
 
-// Runs the launcher window until the user assembles (the chosen file name, or empty when no
-// file was chosen) or quits, with "Quitter" or the window's close control (the process ends
-// with status 0). The caller makes sure a display is there; without one the process ends
-// with status 1.
-String choisir_source_fenetre(int argc, char** argv);
+// Runs the launcher window until the user assembles or quits ("Quitter", or the window's
+// close control) and returns how it ended, a tarvik_fin_lanceur (fenetres.h): on
+// tarvik_lanceur_assembler nomf is the chosen file name (empty when no file was chosen).
+// Without a display no window is shown: tarvik_lanceur_sans_affichage. The process goes
+// on in every case: the caller gives the exit status.
+int choisir_source_fenetre(int argc, char** argv, String& nomf);
 
 #endif
