@@ -12,50 +12,6 @@
 
 #include "messages.h"
 
-constexpr ligne_instruction table_instructions[nombre_instructions] = {
-    // number     mnemonic code inherent immediate
-    {inst_load,  "LOAD",  0,  0, 0},
-    {inst_loadi, "LOADI", 0,  0, 1},
-    {inst_store, "STORE", 1,  0, 0},
-    {inst_taxl,  "TAXL",  2,  1, 0},
-    {inst_taxh,  "TAXH",  3,  1, 0},
-    {inst_txla,  "TXLA",  4,  1, 0},
-    {inst_txha,  "TXHA",  5,  1, 0},
-    {inst_xaxl,  "XAXL",  6,  1, 0},
-    {inst_xaxh,  "XAXH",  7,  1, 0},
-    {inst_mul,   "MUL",   8,  0, 0},
-    {inst_muli,  "MULI",  8,  0, 1},
-    {inst_add,   "ADD",   9,  0, 0},
-    {inst_addi,  "ADDI",  9,  0, 1},
-    {inst_sub,   "SUB",   10, 0, 0},
-    {inst_subi,  "SUBI",  10, 0, 1},
-    {inst_cmp,   "CMP",   11, 0, 0},
-    {inst_cmpi,  "CMPI",  11, 0, 1},
-    {inst_neg,   "NEG",   12, 1, 0},
-    {inst_and,   "AND",   13, 0, 0},
-    {inst_andi,  "ANDI",  13, 0, 1},
-    {inst_or,    "OR",    14, 0, 0},
-    {inst_ori,   "ORI",   14, 0, 1},
-    {inst_xor,   "XOR",   15, 0, 0},
-    {inst_xori,  "XORI",  15, 0, 1},
-    {inst_not,   "NOT",   16, 1, 0},
-    {inst_asr,   "ASR",   17, 1, 0},
-    {inst_lsr,   "LSR",   18, 1, 0},
-    {inst_lsl,   "LSL",   19, 1, 0},
-    {inst_beq,   "BEQ",   20, 0, 0},
-    {inst_bne,   "BNE",   21, 0, 0},
-    {inst_blt,   "BLT",   22, 0, 0},
-    {inst_ble,   "BLE",   23, 0, 0},
-    {inst_bge,   "BGE",   24, 0, 0},
-    {inst_bgt,   "BGT",   25, 0, 0},
-    {inst_bc,    "BC",    26, 0, 0},
-    {inst_bnc,   "BNC",   27, 0, 0},
-    {inst_bv,    "BV",    28, 0, 0},
-    {inst_bnv,   "BNV",   29, 0, 0},
-    {inst_b,     "B",     30, 0, 0},
-    {inst_nop,   "NOP",   31, 1, 0},
-};
-
 // Row i of the table describes instruction number i.
 static constexpr bool table_dans_l_ordre()
 {
@@ -86,10 +42,6 @@ static const char* const message_deja_definie = " deja definie!";
 static const char* const message_introuvable = " introuvable!";
 static const char* const message_directive_inconnue = "WARNING: directive inconnue a la ligne ";
 
-// Addressing modes, in the low two bits of an instruction's first byte.
-enum { mode_inherent = 0, mode_immediat = 1, mode_direct = 2, mode_indirect = 3 };
-// Start of the instructions in the image, behind the length and the load address.
-const int taille_entete = 4;
 
 int taille_instruction(int inst)
 {
@@ -104,8 +56,19 @@ String erreur_ligne(int ligne)
     return "ERREUR ligne " + unslong2S(static_cast<uint32_t>(ligne));
 }
 
+static fin_erreur_source fin_installee = nullptr;
+
+fin_erreur_source installer_fin_erreur_source(fin_erreur_source fin)
+{
+    const fin_erreur_source precedente = fin_installee;
+    fin_installee = fin;
+    return precedente;
+}
+
 void erreur_fatale(const String& message)
 {
+    if (fin_installee != nullptr)
+        fin_installee(message);
     signaler(std::cerr, message);
     std::exit(1);
 }
@@ -208,8 +171,7 @@ std::ostream& operator<<(std::ostream& os, const acc_tpen_fichier& p)
     return os << '\n';
 }
 
-// The program counter after one line: instructions take their size, ORG sets the counter.
-static int compte_ligne(const acc_tpe_ligne& ligne, int pc)
+int compte_ligne(const acc_tpe_ligne& ligne, int pc)
 {
     int indirecte;
     switch (ligne.tpe_ordre()) {

@@ -34,8 +34,52 @@ struct ligne_instruction {
     int inherent;
     int immediat;
 };
-// The instruction set, one row per instruction number, in order.
-extern const ligne_instruction table_instructions[nombre_instructions];
+// The instruction set, one row per instruction number, in order. Visible to the compiler,
+// so that the simulator derives its decoding from it at compile time.
+inline constexpr ligne_instruction table_instructions[nombre_instructions] = {
+    // number     mnemonic code inherent immediate
+    {inst_load,  "LOAD",  0,  0, 0},
+    {inst_loadi, "LOADI", 0,  0, 1},
+    {inst_store, "STORE", 1,  0, 0},
+    {inst_taxl,  "TAXL",  2,  1, 0},
+    {inst_taxh,  "TAXH",  3,  1, 0},
+    {inst_txla,  "TXLA",  4,  1, 0},
+    {inst_txha,  "TXHA",  5,  1, 0},
+    {inst_xaxl,  "XAXL",  6,  1, 0},
+    {inst_xaxh,  "XAXH",  7,  1, 0},
+    {inst_mul,   "MUL",   8,  0, 0},
+    {inst_muli,  "MULI",  8,  0, 1},
+    {inst_add,   "ADD",   9,  0, 0},
+    {inst_addi,  "ADDI",  9,  0, 1},
+    {inst_sub,   "SUB",   10, 0, 0},
+    {inst_subi,  "SUBI",  10, 0, 1},
+    {inst_cmp,   "CMP",   11, 0, 0},
+    {inst_cmpi,  "CMPI",  11, 0, 1},
+    {inst_neg,   "NEG",   12, 1, 0},
+    {inst_and,   "AND",   13, 0, 0},
+    {inst_andi,  "ANDI",  13, 0, 1},
+    {inst_or,    "OR",    14, 0, 0},
+    {inst_ori,   "ORI",   14, 0, 1},
+    {inst_xor,   "XOR",   15, 0, 0},
+    {inst_xori,  "XORI",  15, 0, 1},
+    {inst_not,   "NOT",   16, 1, 0},
+    {inst_asr,   "ASR",   17, 1, 0},
+    {inst_lsr,   "LSR",   18, 1, 0},
+    {inst_lsl,   "LSL",   19, 1, 0},
+    {inst_beq,   "BEQ",   20, 0, 0},
+    {inst_bne,   "BNE",   21, 0, 0},
+    {inst_blt,   "BLT",   22, 0, 0},
+    {inst_ble,   "BLE",   23, 0, 0},
+    {inst_bge,   "BGE",   24, 0, 0},
+    {inst_bgt,   "BGT",   25, 0, 0},
+    {inst_bc,    "BC",    26, 0, 0},
+    {inst_bnc,   "BNC",   27, 0, 0},
+    {inst_bv,    "BV",    28, 0, 0},
+    {inst_bnv,   "BNV",   29, 0, 0},
+    {inst_b,     "B",     30, 0, 0},
+    {inst_nop,   "NOP",   31, 1, 0},
+};
+
 // The columns of table_instructions, indexed by instruction number.
 extern const std::array<int, nombre_instructions> internal_code;
 extern const std::array<int, nombre_instructions> internal_inherent;
@@ -43,6 +87,9 @@ extern const std::array<int, nombre_instructions> internal_immediat;
 // From this instruction on (the branches, and NOP) a label operand becomes the distance
 // from the instruction to the label instead of the label's address.
 const int premiere_instruction_relative = inst_beq;
+// Addressing modes, in the low two bits of an instruction's first byte (its operation code
+// times 4 plus the mode).
+enum { mode_inherent = 0, mode_immediat = 1, mode_direct = 2, mode_indirect = 3 };
 // Size in bytes: 1 for an inherent instruction, 2 for an immediate one, 3 otherwise.
 int taille_instruction(int inst);
 
@@ -95,6 +142,8 @@ typedef std::list<acc_tpe_ligne, allocateur_noeuds<acc_tpe_ligne>> list_acc_tpe_
 
 // ---- Machine image --------------------------------------------------------------------
 const int taille_image = 65536;
+// A machine file begins with its length and its load address, two bytes each, high first.
+const int taille_entete = 4;
 // A machine file holds at most this many bytes, its four-byte header included.
 const int taille_max_fichier_machine = 65535;
 // The image of the last machine file built, shared by every program.
@@ -138,6 +187,11 @@ private:
     list_acc_tpe_ligne internal_sequence;
 };
 
+// The program counter after one line, as the label resolution counts: an instruction adds
+// its size, ORG sets the counter, other lines leave it. A label's address is the counter
+// at its definition.
+int compte_ligne(const acc_tpe_ligne& ligne, int pc);
+
 // Compares the sequences only, not pc.
 bool operator==(const acc_tpen_fichier& a, const acc_tpen_fichier& b);
 bool operator!=(const acc_tpen_fichier& a, const acc_tpen_fichier& b);
@@ -152,7 +206,15 @@ int correspondance_etiquette(const String& adr_chaine, const list_String& lc, co
 String erreur_ligne(int ligne);
 
 // Writes the message and a line end to the standard error, shows it in a message box,
-// and ends the process with status 1 once the box is closed.
+// and ends the process with status 1 once the box is closed; or, when a function is
+// installed below, hands it the message instead.
 [[noreturn]] void erreur_fatale(const String& message);
+
+// What a source error does in place of ending the process: a program that assembles a
+// source for itself and goes on after its errors (the simulator's listing) installs a
+// function that throws, and catches. Null, the start, keeps the assembler's behaviour; if
+// the function returns, the process ends as without it. Returns the function replaced.
+typedef void (*fin_erreur_source)(const String& message);
+fin_erreur_source installer_fin_erreur_source(fin_erreur_source fin);
 
 #endif

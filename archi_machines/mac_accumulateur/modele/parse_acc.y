@@ -61,14 +61,13 @@ entry
           TRACE(0, 1, "parsing termine");
           // The program takes the lines over: the list is moved, not copied.
           pacc_parser->pmodule_parse = new acc_tpen_fichier(std::move(*$1));
-          delete $1;
       }
     ;
 
 programme
     : %empty {
           TRACE(1, 1, "generation liste vide ligne");
-          $$ = new list_acc_tpe_ligne;
+          $$ = pacc_parser->lignes_programme();
       }
     | programme ligne {
           TRACE(1, 2, "ajoute ligne liste");

@@ -19,10 +19,12 @@ int class_acc_parser::parse(std::ostream& f)
 {
     explain_param = 1;
     parse_os = &f;
-    pacc_parser = this;
-    const int resultat = accparse();
-    pacc_parser = nullptr;
-    return resultat;
+    // The current parser for the grammar's actions, until the grammar returns or is left.
+    struct parser_courant {
+        explicit parser_courant(class_acc_parser* parser) { pacc_parser = parser; }
+        ~parser_courant() { pacc_parser = nullptr; }
+    } courant(this);
+    return accparse();
 }
 
 int class_acc_parser::numero_ligne()

@@ -19,7 +19,7 @@ public:
 
     // Runs the grammar on plexer with the trace going to f; 0 when the source was
     // accepted. A syntax error ends the process instead of returning. This object is the
-    // current parser only while the grammar runs.
+    // current parser only while the grammar runs (and no longer once an exception leaves it).
     int parse(std::ostream& f);
     int numero_ligne();
     // The text of the scanner's current token: the token just read, empty at the end of input.
@@ -36,10 +36,15 @@ public:
     // so that a record is allocated once and never copied.
     acc_tpe_ligne* nouvelle_ligne(int tpe_ordre, int inst, const String& adresse);
     void ajouter_ligne(list_acc_tpe_ligne& lignes);
+    // The program's lines as the grammar gathers them, empty at the start; the program made
+    // at END takes them over. Held here, so that a parse left by an exception (a source
+    // error in a program that goes on after it) leaves nothing allocated behind it.
+    list_acc_tpe_ligne* lignes_programme() { return &internal_lignes; }
 
 private:
     String internal_operande;
     list_acc_tpe_ligne internal_ligne;
+    list_acc_tpe_ligne internal_lignes;
 };
 
 // The parser whose parse is running, null between parses.
