@@ -1,0 +1,105 @@
+// desassemblage.cpp — instructions as a source writes them.
+#include "desassemblage.h"
+
+#include <string>
+
+String hexa(unsigned valeur, int chiffres)
+{
+    static const char chiffres_hexa[] = "0123456789ABCDEF";
+    String texte(static_cast<std::size_t>(chiffres), '0');
+    for (int k = chiffres - 1; k >= 0; --k, valeur >>= 4)
+        texte[static_cast<std::size_t>(k)] = chiffres_hexa[valeur & 0xF];
+    return texte;
+}
+
+instruction_lue lire_instruction(const uint8_t* memoire, uint16_t adresse)
+{
+    instruction_lue instruction;
+    instruction.adresse = adresse;
+    instruction.decode = table_decodage[memoire[adresse]];
+    for (int k = 0; k < instruction.decode.taille; ++k)
+        instruction.octets[k] = memoire[static_cast<uint16_t>(adresse + k)];
+    return instruction;
+}
+
+String texte_instruction(const instruction_lue& instruction)
+{
+    const octet_decode& d = instruction.decode;
+    if (!d.valide)
+        return String();
+    String texte = table_instructions[d.inst].mnemonique;
+    switch (d.mode) {
+    case mode_inherent:
+        return texte;
+    case mode_immediat:
+        return texte + " $" + hexa(instruction.immediat(), 2);
+    default:
+        texte += ' ';
+        texte += est_branchement(d.inst) ? std::to_string(static_cast<int16_t>(instruction.mot()))
+                                         : "$" + hexa(instruction.mot(), 4);
+        return d.mode == mode_indirect ? texte + ",X" : texte;
+    }
+}
+
+String texte_octets(const instruction_lue& instruction)
+{
+    String texte;
+    for (int k = 0; k < instruction.decode.taille; ++k) {
+        if (k > 0)
+            texte += ' ';
+        texte += hexa(instruction.octets[k], 2);
+    }
+    return texte;
+}
+
+// Pads the text with spaces to that width.
+static String a_largeur(String texte, std::size_t largeur)
+{
+    if (texte.size() < largeur)
+        texte.append(largeur - texte.size(), ' ');
+    return texte;
+}
+
+String desassembler(const programme_machine& programme)
+{
+    const uint32_t debut = programme.adresse_chargement;
+    const uint32_t fin = debut + programme.octets_places;
+    // Comments hold only characters the scanner takes in a comment (no '-' among them).
+    String texte = "/* " + std::to_string(programme.longueur - taille_entete) + " octets a partir de $"
+                   + hexa(debut, 4) + " */\n";
+    const uint32_t perdus = programme.longueur - taille_entete - programme.octets_places;
+    if (perdus > 0)
+        texte += "/* " + std::to_string(perdus) + " octets au dela de $FFFF, non charges, ne sont pas montres */\n";
+    texte += "        ORG $" + hexa(debut, 4) + "\n";
+    for (uint32_t adresse = debut; adresse < fin;) {
+        instruction_lue instruction = lire_instruction(programme.image.data(), static_cast<uint16_t>(adresse));
+        const octet_decode& d = instruction.decode;
+        const String lieu = "$" + hexa(adresse, 4) + " : ";
+        if (!d.valide) {
+            texte += "/* " + lieu + hexa(instruction.octets[0], 2) + "  octet qui n'est pas une instruction */\n";
+            adresse += 1;
+            continue;
+        }
+        if (adresse + static_cast<uint32_t>(d.taille) > fin) {
+            // The file ends inside the instruction: show only its bytes that are there.
+            instruction.decode.taille = static_cast<int>(fin - adresse);
+            texte += "/* " + lieu + texte_octets(instruction) + "  " + table_instructions[d.inst].mnemonique
+                     + " coupe par la fin du fichier */\n";
+            break;
+        }
+        String commentaire = lieu + texte_octets(instruction);
+        if (d.inst == inst_muli) {
+            texte += "/* " + commentaire + "  " + texte_instruction(instruction)
+                     + ", immediat qu'aucun source n'ecrit */\n";
+            adresse += static_cast<uint32_t>(d.taille);
+            continue;
+        }
+        // A direct branch's target (an indexed one's depends on X).
+        if (est_branchement(d.inst) && d.mode == mode_direct)
+            commentaire += instruction.mot() == 0 ? String(" arret si pris")
+                                                  : " vers $" + hexa(static_cast<uint16_t>(adresse + instruction.mot()), 4);
+        texte += "        " + a_largeur(texte_instruction(instruction), 16) + "/* " + commentaire + " */\n";
+        adresse += static_cast<uint32_t>(d.taille);
+    }
+    return texte + "END";
+}

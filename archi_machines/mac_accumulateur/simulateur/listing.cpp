@@ -1,0 +1,197 @@
+// listing.cpp — a source assembled in process, line by line.
+#include "listing.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "desassemblage.h"
+#include "flux_texte.h"
+#include "parse_supl.h"
+
+namespace {
+
+// A source error, thrown in place of ending the process while a listing is assembled.
+struct erreur_source {
+    String message;
+};
+
+[[noreturn]] void lever_erreur_source(const String& message)
+{
+    throw erreur_source{message};
+}
+
+// The assembler's errors throw while this lives.
+class erreurs_levees {
+public:
+    erreurs_levees() : internal_precedente(installer_fin_erreur_source(lever_erreur_source)) {}
+    ~erreurs_levees() { installer_fin_erreur_source(internal_precedente); }
+    erreurs_levees(const erreurs_levees&) = delete;
+    erreurs_levees& operator=(const erreurs_levees&) = delete;
+
+private:
+    fin_erreur_source internal_precedente;
+};
+
+// The scanner, whose own fatal errors (a token too long, a failed read) throw as well.
+class scanner_listing : public accFlexLexer {
+public:
+    using accFlexLexer::accFlexLexer;
+
+protected:
+    void LexerError(const char* message) override { throw erreur_source{message}; }
+};
+
+// The source line of each line end the scanner gives, in order: a line feed, or a tab,
+// which the scanner also takes as a line end without counting a line. Each record of the
+// program ends with one, so the k-th record lies on the k-th one's line (its own line
+// number, taken after a line feed, is one more, and after a tab the same).
+std::vector<int> lignes_des_fins_de_ligne(const String& source)
+{
+    std::vector<int> lignes;
+    int numero = 1;
+    for (char caractere : source) {
+        if (caractere == '\t')
+            lignes.push_back(numero);
+        else if (caractere == '\n')
+            lignes.push_back(numero++);
+    }
+    return lignes;
+}
+
+String premiere_ligne(const String& texte)
+{
+    return texte.substr(0, texte.find('\n'));
+}
+
+}  // namespace
+
+int listing_source::ligne_a_l_adresse(uint16_t adresse) const
+{
+    const auto trouvee = std::lower_bound(lignes_par_adresse.begin(), lignes_par_adresse.end(),
+                                          std::make_pair(adresse, 0));
+    return trouvee != lignes_par_adresse.end() && trouvee->first == adresse ? trouvee->second : 0;
+}
+
+listing_source assembler_source(const String& nom_acc)
+{
+    String source;
+    ifstream_texte f(nom_acc);
+    if (f.good())
+        source.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    if (!f.is_open() || f.bad())
+        return listing_source();
+    return assembler_texte(source);
+}
+
+listing_source assembler_texte(const String& source)
+{
+    listing_source listing;
+    listing.source_lue = true;
+    for (std::size_t debut = 0, numero = 1; debut <= source.size(); ++numero) {
+        const std::size_t fin = std::min(source.find('\n', debut), source.size());
+        ligne_listing ligne;
+        ligne.numero = static_cast<int>(numero);
+        ligne.texte = source.substr(debut, fin - debut);
+        listing.lignes.push_back(ligne);
+        debut = fin + 1;
+    }
+
+    std::unique_ptr<acc_tpen_fichier> programme;
+    try {
+        const erreurs_levees erreurs;
+        std::istringstream entree(source);
+        std::ostream trace_perdue(nullptr);
+        scanner_listing scanner(&entree, &trace_perdue);
+        class_acc_parser parser;
+        parser.plexer = &scanner;
+        const int abandon = parser.parse(trace_perdue);
+        programme.reset(parser.pmodule_parse);
+        if (abandon != 0 || !programme)
+            throw erreur_source{"ERREUR de syntaxe"};
+        // The labels' values, counted as the resolution counts them, before it replaces them.
+        int pc = 0;
+        for (const acc_tpe_ligne& ligne : programme->sequence()) {
+            if (ligne.tpe_ordre() == ordre_etiquette)
+                listing.etiquettes.push_back({ligne.adresse(), pc});
+            pc = compte_ligne(ligne, pc);
+        }
+        programme->replace();
+    } catch (const erreur_source& erreur) {
+        listing.erreur = premiere_ligne(erreur.message);
+        listing.etiquettes.clear();
+        return listing;
+    }
+    const int taille = programme->taille_machine();
+    if (taille > taille_max_fichier_machine) {
+        listing.erreur = "programme trop long : " + std::to_string(taille) + " octets pour 65535 au plus";
+        listing.etiquettes.clear();
+        return listing;
+    }
+    std::ostringstream machine;
+    programme->put_machine(machine);
+    listing.fichier_machine = machine.str();
+    listing.assemble = true;
+
+    // Each instruction's bytes, in the order of the file, to its source line.
+    const std::vector<int> lignes_des_fins = lignes_des_fins_de_ligne(source);
+    const String& octets = listing.fichier_machine;
+    const uint32_t chargement = static_cast<uint8_t>(octets[2]) * 256u + static_cast<uint8_t>(octets[3]);
+    std::size_t place = taille_entete;
+    std::size_t rang = 0;
+    for (const acc_tpe_ligne& ligne : programme->sequence()) {
+        const int numero = rang < lignes_des_fins.size() ? lignes_des_fins[rang] : ligne.num_ligne() - 1;
+        ++rang;
+        if (ligne.tpe_ordre() != ordre_instruction)
+            continue;
+        const std::size_t taille_inst = static_cast<std::size_t>(taille_instruction(ligne.inst()));
+        const uint32_t adresse = chargement + static_cast<uint32_t>(place - taille_entete);
+        if (numero >= 1 && numero <= static_cast<int>(listing.lignes.size())) {
+            ligne_listing& ligne_source = listing.lignes[static_cast<std::size_t>(numero - 1)];
+            if (ligne_source.octets.empty())
+                ligne_source.adresse = adresse;
+            if (adresse < static_cast<uint32_t>(taille_image))
+                listing.lignes_par_adresse.emplace_back(static_cast<uint16_t>(adresse), numero);
+            ligne_source.octets.insert(ligne_source.octets.end(), octets.begin() + static_cast<std::ptrdiff_t>(place),
+                                       octets.begin() + static_cast<std::ptrdiff_t>(place + taille_inst));
+        }
+        place += taille_inst;
+    }
+    return listing;
+}
+
+bool meme_machine(const listing_source& listing, const programme_machine& programme)
+{
+    const String& octets = listing.fichier_machine;
+    if (!listing.assemble || octets.size() != programme.longueur
+        || static_cast<uint8_t>(octets[2]) * 256u + static_cast<uint8_t>(octets[3]) != programme.adresse_chargement)
+        return false;
+    // The bytes the machine holds: those that fall before $FFFF's end.
+    for (uint32_t k = 0; k < programme.octets_places; ++k)
+        if (static_cast<uint8_t>(octets[taille_entete + k]) != programme.image[programme.adresse_chargement + k])
+            return false;
+    return true;
+}
+
+String texte_listing(const listing_source& listing)
+{
+    String texte;
+    for (const ligne_listing& ligne : listing.lignes) {
+        String debut = std::to_string(ligne.numero);
+        debut.insert(0, debut.size() < 4 ? 4 - debut.size() : 0, ' ');
+        if (!ligne.octets.empty()) {
+            debut += " $" + hexa(ligne.adresse, ligne.adresse > 0xFFFF ? 5 : 4) + " ";
+            for (uint8_t octet : ligne.octets)
+                debut += " " + hexa(octet, 2);
+        }
+        if (debut.size() < 23)
+            debut.resize(23, ' ');
+        texte += debut + "  " + ligne.texte + "\n";
+    }
+    texte += "etiquettes :\n";
+    for (const etiquette_listing& etiquette : listing.etiquettes)
+        texte += "  " + etiquette.nom + " $" + hexa(static_cast<unsigned>(etiquette.valeur), 4) + "\n";
+    return texte;
+}

@@ -1,0 +1,64 @@
+// textes_machine.cpp — the machine's texts.
+#include "textes_machine.h"
+
+#include <string>
+
+String texte_registres(const machine_acc& machine)
+{
+    String texte = "A=$" + hexa(machine.a(), 2) + " X=$" + hexa(machine.x(), 4) + " N=0 Z=0 V=0 C=0";
+    // The four flag digits, at their places from the end.
+    const std::size_t fin = texte.size();
+    texte[fin - 13] = machine.n() ? '1' : '0';
+    texte[fin - 9] = machine.z() ? '1' : '0';
+    texte[fin - 5] = machine.v() ? '1' : '0';
+    texte[fin - 1] = machine.c() ? '1' : '0';
+    return texte;
+}
+
+String ligne_etat(const machine_acc& machine)
+{
+    return "arret a $" + hexa(machine.pc(), 4) + " apres " + std::to_string(machine.pas_faits()) + " pas : "
+           + texte_registres(machine);
+}
+
+String message_fin(const machine_acc& machine, fin_execution fin)
+{
+    switch (fin) {
+    case fin_execution::instruction_invalide:
+        return "instruction invalide $" + hexa(machine.octet(machine.pc()), 2) + " a l'adresse $"
+               + hexa(machine.pc(), 4);
+    case fin_execution::limite_pas:
+        return "limite de " + std::to_string(machine.limite()) + " pas atteinte a l'adresse $" + hexa(machine.pc(), 4);
+    default:
+        return String();
+    }
+}
+
+String ligne_sortie(uint8_t valeur)
+{
+    return "sortie $" + hexa(valeur, 2) + " (" + std::to_string(valeur) + ")";
+}
+
+String ligne_trace(const instruction_lue& instruction, const machine_acc& machine)
+{
+    String texte = "$" + hexa(instruction.adresse, 4) + "  " + texte_octets(instruction);
+    texte.resize(16, ' ');
+    texte += texte_instruction(instruction);
+    if (texte.size() < 32)
+        texte.resize(32, ' ');
+    else
+        texte += ' ';
+    return texte + texte_registres(machine);
+}
+
+String vidage(const machine_acc& machine, uint32_t adresse, uint32_t longueur)
+{
+    String texte;
+    for (uint32_t ligne = 0; ligne < longueur; ligne += 16) {
+        texte += "$" + hexa(adresse + ligne, 4) + ":";
+        for (uint32_t k = ligne; k < longueur && k < ligne + 16; ++k)
+            texte += " " + hexa(machine.octet(static_cast<uint16_t>(adresse + k)), 2);
+        texte += '\n';
+    }
+    return texte;
+}

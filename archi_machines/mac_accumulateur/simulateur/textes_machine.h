@@ -1,0 +1,27 @@
+// textes_machine.h — the machine's texts, as the command line prints them and a window
+// shows them: the final state line, the end messages, output events, trace lines, dumps.
+// Hexadecimal in capitals, counts in decimal.
+#ifndef SIMULATEUR_TEXTES_MACHINE_H
+#define SIMULATEUR_TEXTES_MACHINE_H
+
+#include "desassemblage.h"
+#include "machine.h"
+
+// "arret a $PPPP apres S pas : A=$AA X=$XXXX N=n Z=z V=v C=c"
+String ligne_etat(const machine_acc& machine);
+// "A=$AA X=$XXXX N=n Z=z V=v C=c": the registers and flags.
+String texte_registres(const machine_acc& machine);
+// What an end says on the standard error: "instruction invalide $BB a l'adresse $PPPP",
+// "limite de N pas atteinte a l'adresse $PPPP"; empty for the other ends.
+String message_fin(const machine_acc& machine, fin_execution fin);
+// "sortie $VV (d)"
+String ligne_sortie(uint8_t valeur);
+// One step: "$PPPP  BB BB BB  INSTRUCTION     A=$AA X=$XXXX N=n Z=z V=v C=c", the
+// instruction as it was fetched before the step, the registers and flags after it; the
+// address, bytes and instruction in columns of fixed width (6, 10 and 16 characters).
+String ligne_trace(const instruction_lue& instruction, const machine_acc& machine);
+// longueur bytes of memory as stored from adresse (no port is read), 16 a line:
+// "$AAAA: BB BB ...", each line ended by '\n'. adresse + longueur must not pass 65536.
+String vidage(const machine_acc& machine, uint32_t adresse, uint32_t longueur);
+
+#endif

@@ -1,0 +1,130 @@
+// outils_machine.h — small helpers of the machine tests: a program's bytes made into a
+// machine, registers and flags set by a few instructions, and a sink that keeps the output
+// port's values.
+#ifndef TESTS_MACHINE_OUTILS_MACHINE_H
+#define TESTS_MACHINE_OUTILS_MACHINE_H
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <vector>
+
+#include "decodage.h"
+#include "listing.h"
+#include "machine.h"
+
+namespace outils_machine {
+
+typedef std::vector<uint8_t> octets;
+
+// The first byte of an instruction and its operand bytes (a 16-bit operand high first).
+inline octets inherente(numero_instruction inst)
+{
+    return {octet_instruction(inst, mode_inherent)};
+}
+inline octets immediate(numero_instruction inst, uint8_t valeur)
+{
+    return {octet_instruction(inst, mode_immediat), valeur};
+}
+inline octets directe(numero_instruction inst, uint16_t mot)
+{
+    return {octet_instruction(inst, mode_direct), static_cast<uint8_t>(mot >> 8), static_cast<uint8_t>(mot)};
+}
+inline octets indexee(numero_instruction inst, uint16_t mot)
+{
+    return {octet_instruction(inst, mode_indirect), static_cast<uint8_t>(mot >> 8), static_cast<uint8_t>(mot)};
+}
+// B 0: the stop.
+inline octets arret()
+{
+    return directe(inst_b, 0);
+}
+
+inline octets operator+(octets a, const octets& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A machine file's content, loaded at that address.
+inline std::unique_ptr<programme_machine> programme_de(const octets& contenu, uint16_t adresse = 0)
+{
+    auto programme = std::make_unique<programme_machine>();
+    programme->adresse_chargement = adresse;
+    programme->longueur = static_cast<uint32_t>(taille_entete + contenu.size());
+    for (std::size_t k = 0; k < contenu.size() && adresse + k < static_cast<std::size_t>(taille_image); ++k) {
+        programme->image[adresse + k] = contenu[k];
+        ++programme->octets_places;
+    }
+    return programme;
+}
+
+inline std::unique_ptr<machine_acc> machine_de(const octets& contenu, uint16_t adresse = 0)
+{
+    auto machine = std::make_unique<machine_acc>();
+    machine->installer(*programme_de(contenu, adresse));
+    return machine;
+}
+
+// A machine with the program a source assembles to (the source must assemble).
+inline std::unique_ptr<machine_acc> machine_du_source(const String& source)
+{
+    const listing_source listing = assembler_texte(source);
+    EXPECT_TRUE(listing.assemble) << listing.erreur;
+    const String& fichier = listing.fichier_machine;
+    return machine_de(octets(fichier.begin() + taille_entete, fichier.end()),
+                      static_cast<uint16_t>(static_cast<uint8_t>(fichier[2]) * 256 + static_cast<uint8_t>(fichier[3])));
+}
+
+// The state a test starts from: A, X, V and C (N and Z follow A).
+struct depart {
+    uint8_t a;
+    uint16_t x;
+    bool v;
+    bool c;
+};
+
+// Instructions that set X, then V and C, then A (and with it N and Z), leaving V and C:
+// CMPI 0 and CMPI 1 from 0 give V = 0 with C = 0 or 1; CMPI 1 from $80 gives V = 1, C = 0;
+// ADDI $80 to $80 gives V = 1, C = 1.
+inline octets preparer(const depart& d)
+{
+    octets o = immediate(inst_loadi, static_cast<uint8_t>(d.x >> 8)) + inherente(inst_taxh)
+               + immediate(inst_loadi, static_cast<uint8_t>(d.x)) + inherente(inst_taxl);
+    if (!d.v)
+        o = o + immediate(inst_loadi, 0) + immediate(inst_cmpi, d.c ? 1 : 0);
+    else if (!d.c)
+        o = o + immediate(inst_loadi, 0x80) + immediate(inst_cmpi, 1);
+    else
+        o = o + immediate(inst_loadi, 0x80) + immediate(inst_addi, 0x80);
+    return o + immediate(inst_loadi, d.a);
+}
+
+// "NZVC" as four digits.
+inline String drapeaux(const machine_acc& m)
+{
+    return String(1, m.n() ? '1' : '0') + (m.z() ? '1' : '0') + (m.v() ? '1' : '0') + (m.c() ? '1' : '0');
+}
+
+// Keeps every value written to the output port.
+class sortie_gardee : public puits_sortie {
+public:
+    void ecrire(uint8_t valeur) override { valeurs.push_back(valeur); }
+    std::vector<uint8_t> valeurs;
+};
+
+// A test's name from its case's nom: letters and digits kept, '_' for the rest.
+template <class Cas>
+String nom_du_cas(const testing::TestParamInfo<Cas>& cas)
+{
+    String nom = cas.param.nom;
+    for (char& caractere : nom)
+        if (!isalnum(static_cast<unsigned char>(caractere)))
+            caractere = '_';
+    return nom;
+}
+
+}  // namespace outils_machine
+
+#endif

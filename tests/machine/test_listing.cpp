@@ -1,0 +1,114 @@
+// A source assembled in process as a listing: lines, addresses, bytes, labels, the map from
+// addresses to lines, errors that do not end the process, and the match with a machine file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "outils_machine.h"
+#include "parse_supl.h"
+
+using namespace outils_machine;
+
+TEST(Listing, LignesAdressesOctetsEtEtiquettes)
+{
+    const listing_source listing = assembler_texte("/* essai */\n"
+                                                   "        ORG $0100\n"
+                                                   "debut:\n"
+                                                   "        LOADI 10\n"
+                                                   "boucle:\n"
+                                                   "        SUBI 1\tNOP\n"
+                                                   "        BNE boucle:\n"
+                                                   "fin:\n"
+                                                   "        B fin:\n"
+                                                   "END");
+    ASSERT_TRUE(listing.source_lue);
+    ASSERT_TRUE(listing.assemble) << listing.erreur;
+    EXPECT_EQ("", listing.erreur);
+    EXPECT_EQ(String("\x00\x0F\x01\x00\x01\x0A\x29\x01\x7C\x56\xFF\xFD\x7A\x00\x00", 15),
+              listing.fichier_machine);
+    EXPECT_EQ("   1                     /* essai */\n"
+              "   2                             ORG $0100\n"
+              "   3                     debut:\n"
+              "   4 $0100  01 0A                LOADI 10\n"
+              "   5                     boucle:\n"
+              "   6 $0102  29 01 7C             SUBI 1\tNOP\n"
+              "   7 $0105  56 FF FD             BNE boucle:\n"
+              "   8                     fin:\n"
+              "   9 $0108  7A 00 00             B fin:\n"
+              "  10                     END\n"
+              "etiquettes :\n"
+              "  debut: $0100\n"
+              "  boucle: $0102\n"
+              "  fin: $0108\n",
+              texte_listing(listing));
+    // The map from addresses to lines: instruction starts only.
+    const struct {
+        uint16_t adresse;
+        int ligne;
+    } cas[] = {{0x0100, 4}, {0x0101, 0}, {0x0102, 6}, {0x0104, 6}, {0x0105, 7}, {0x0108, 9}, {0x0000, 0}, {0xFFFF, 0}};
+    for (const auto& c : cas)
+        EXPECT_EQ(c.ligne, listing.ligne_a_l_adresse(c.adresse)) << c.adresse;
+}
+
+TEST(Listing, ErreursDuSourceSansFinDuProcessus)
+{
+    const struct {
+        const char* nom;
+        String source;
+        const char* erreur;
+    } cas[] = {
+        {"caractere", "LOAD 5\nNOP\n?", "ERREUR ligne 3 : instruction non reconnue : ?"},
+        {"syntaxe", "LOAD 5\nLOAD LOAD\nEND", "ERREUR de syntaxe en ligne 2 :"},
+        {"END absent", "LOAD 5\n", "ERREUR de syntaxe en ligne 2 :"},
+        {"etiquette double", "a:\na:\nEND", "ERREUR ligne 2: etiquette \"a:\" deja definie!"},
+        {"etiquette inconnue", "B nulle:\nEND", "ERREUR ligne 1 : etiquette \"nulle:\" introuvable!"},
+        {"jeton trop long", String(20000, '1') + "\nEND", "input buffer overflow, can't enlarge buffer because scanner uses REJECT"},
+        {"trop long", [] {
+             String s;
+             for (int k = 0; k < 22000; ++k)
+                 s += "LOAD 1\n";
+             return s + "END";
+         }(),
+         "programme trop long : 66004 octets pour 65535 au plus"},
+    };
+    for (const auto& c : cas) {
+        const listing_source listing = assembler_texte(c.source);
+        EXPECT_TRUE(listing.source_lue) << c.nom;
+        EXPECT_FALSE(listing.assemble) << c.nom;
+        EXPECT_EQ(c.erreur, listing.erreur) << c.nom;
+        EXPECT_TRUE(listing.etiquettes.empty()) << c.nom;
+        // The assembler is left ready: no current parser, errors end the process again.
+        EXPECT_EQ(nullptr, pacc_parser) << c.nom;
+        EXPECT_EQ(nullptr, installer_fin_erreur_source(nullptr)) << c.nom;
+    }
+    // And it assembles the next source.
+    EXPECT_TRUE(assembler_texte("NOP\nEND").assemble);
+}
+
+TEST(Listing, SourceLuCommeLAssembleurLeLit)
+{
+    const String dossier = testing::TempDir();
+    {
+        std::ofstream f(dossier + "/crlf.acc", std::ios::binary);
+        f << "NOP\r\nfin:\r\nB fin:\r\nEND";
+    }
+    const listing_source listing = assembler_source(dossier + "/crlf.acc");
+    ASSERT_TRUE(listing.assemble) << listing.erreur;
+    ASSERT_EQ(4u, listing.lignes.size());
+    EXPECT_EQ("B fin:", listing.lignes[2].texte);
+    EXPECT_EQ(0x0001, listing.lignes[2].adresse);
+    EXPECT_FALSE(assembler_source(dossier + "/absent.acc").source_lue);
+    EXPECT_FALSE(assembler_source(dossier).source_lue);
+}
+
+TEST(Listing, MemeMachine)
+{
+    const listing_source listing = assembler_texte("ORG $10\nLOADI 1\nfin:\nB fin:\nEND");
+    ASSERT_TRUE(listing.assemble);
+    const octets contenu = immediate(inst_loadi, 1) + arret();
+    EXPECT_TRUE(meme_machine(listing, *programme_de(contenu, 0x10)));
+    EXPECT_FALSE(meme_machine(listing, *programme_de(contenu, 0x11)));
+    EXPECT_FALSE(meme_machine(listing, *programme_de(immediate(inst_loadi, 2) + arret(), 0x10)));
+    EXPECT_FALSE(meme_machine(listing, *programme_de(contenu + inherente(inst_nop), 0x10)));
+    EXPECT_FALSE(meme_machine(assembler_texte("?"), *programme_de(contenu, 0x10)));
+}
