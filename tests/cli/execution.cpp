@@ -57,6 +57,17 @@ bool fichier_existe(const String& nom)
     return fs::exists(nom);
 }
 
+std::vector<String> bibliotheques_chargees(const String& rapport)
+{
+    std::vector<String> noms;
+    std::size_t debut = 0;
+    while ((debut = rapport.find("file=", debut)) != String::npos) {
+        debut += 5;
+        noms.push_back(rapport.substr(debut, rapport.find_first_of(" \n", debut) - debut));
+    }
+    return noms;
+}
+
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier)
 {
     return executer_programme(TARVIK_PROGRAMME, arguments, dossier, {});

@@ -21,6 +21,10 @@ resultat_execution executer_tarvik(const std::vector<String>& arguments, const S
 resultat_execution executer_programme(const String& programme, const std::vector<String>& arguments,
                                       const String& dossier, const std::vector<String>& environnement);
 
+// The libraries the dynamic loader opened, from its report on the standard error of a run
+// with LD_DEBUG=files (one "file=NAME" per library).
+std::vector<String> bibliotheques_chargees(const String& rapport);
+
 // A new empty folder, removed at the end of the test program.
 String dossier_temporaire();
 

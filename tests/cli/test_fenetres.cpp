@@ -12,18 +12,6 @@ namespace {
 
 const String ligne_module = "tarvik : fenetres indisponibles, module non charge : ";
 
-// The libraries the dynamic loader opened, one "file=NAME" per line of its LD_DEBUG report.
-std::vector<String> bibliotheques_chargees(const String& rapport)
-{
-    std::vector<String> noms;
-    std::size_t debut = 0;
-    while ((debut = rapport.find("file=", debut)) != String::npos) {
-        debut += 5;
-        noms.push_back(rapport.substr(debut, rapport.find_first_of(" \n", debut) - debut));
-    }
-    return noms;
-}
-
 }  // namespace
 
 TEST(Fenetres, SansAffichageNiBoiteAOutilsNiX11)

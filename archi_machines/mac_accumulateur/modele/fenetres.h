@@ -27,6 +27,7 @@ enum tarvik_fin_lanceur {
 };
 
 struct tarvik_fenetres_entrees {
+    // First, as in every module's table (chargement_module.h).
     int version_interface;
     // 1 when the X display can be opened (the first call opens it), else 0.
     int (*affichage)(void);

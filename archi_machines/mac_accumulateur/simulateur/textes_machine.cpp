@@ -42,10 +42,10 @@ String ligne_sortie(uint8_t valeur)
 String ligne_trace(const instruction_lue& instruction, const machine_acc& machine)
 {
     String texte = "$" + hexa(instruction.adresse, 4) + "  " + texte_octets(instruction);
-    texte.resize(16, ' ');
+    texte.resize(17, ' ');
     texte += texte_instruction(instruction);
-    if (texte.size() < 32)
-        texte.resize(32, ' ');
+    if (texte.size() < 33)
+        texte.resize(33, ' ');
     else
         texte += ' ';
     return texte + texte_registres(machine);

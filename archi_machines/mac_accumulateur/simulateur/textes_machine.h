@@ -17,8 +17,8 @@ String message_fin(const machine_acc& machine, fin_execution fin);
 // "sortie $VV (d)"
 String ligne_sortie(uint8_t valeur);
 // One step: "$PPPP  BB BB BB  INSTRUCTION     A=$AA X=$XXXX N=n Z=z V=v C=c", the
-// instruction as it was fetched before the step, the registers and flags after it; the
-// address, bytes and instruction in columns of fixed width (6, 10 and 16 characters).
+// instruction as it was fetched before the step, the registers and flags after it: the
+// bytes from the 8th character, the instruction from the 18th, the registers from the 34th.
 String ligne_trace(const instruction_lue& instruction, const machine_acc& machine);
 // longueur bytes of memory as stored from adresse (no port is read), 16 a line:
 // "$AAAA: BB BB ...", each line ended by '\n'. adresse + longueur must not pass 65536.

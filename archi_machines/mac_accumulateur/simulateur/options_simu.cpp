@@ -1,0 +1,188 @@
+// options_simu.cpp — tarvik-simu's command line.
+#include "options_simu.h"
+
+#include "tarvik.h"
+
+static const char* const extension_machine = ".bin";
+
+bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur)
+{
+    const bool hexadecimal = !texte.empty() && texte[0] == '$';
+    const std::size_t debut = hexadecimal ? 1 : 0;
+    if (texte.size() == debut)
+        return false;
+    const uint64_t base = hexadecimal ? 16 : 10;
+    valeur = 0;
+    for (std::size_t k = debut; k < texte.size(); ++k) {
+        const char c = texte[k];
+        uint64_t chiffre;
+        if (c >= '0' && c <= '9')
+            chiffre = static_cast<uint64_t>(c - '0');
+        else if (hexadecimal && c >= 'a' && c <= 'f')
+            chiffre = static_cast<uint64_t>(c - 'a' + 10);
+        else if (hexadecimal && c >= 'A' && c <= 'F')
+            chiffre = static_cast<uint64_t>(c - 'A' + 10);
+        else
+            return false;
+        if (valeur > (maximum - chiffre) / base)
+            return false;
+        valeur = valeur * base + chiffre;
+    }
+    return true;
+}
+
+// The values of a list "V,V,...", each from 0 to 255; false on an empty or wrong value.
+static bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive)
+{
+    std::size_t debut = 0;
+    while (true) {
+        const std::size_t virgule = texte.find(',', debut);
+        const String morceau = texte.substr(debut, virgule == String::npos ? String::npos : virgule - debut);
+        uint64_t valeur;
+        if (!lire_nombre(morceau, 255, valeur)) {
+            fautive = morceau;
+            return false;
+        }
+        octets.push_back(static_cast<uint8_t>(valeur));
+        if (virgule == String::npos)
+            return true;
+        debut = virgule + 1;
+    }
+}
+
+// Reads "ADR:RESTE": the address from 0 to $FFFF, and what follows the colon.
+static bool lire_adresse(const String& texte, uint64_t& adresse, String& reste)
+{
+    const std::size_t deux_points = texte.find(':');
+    if (deux_points == String::npos || !lire_nombre(texte.substr(0, deux_points), 0xFFFF, adresse))
+        return false;
+    reste = texte.substr(deux_points + 1);
+    return true;
+}
+
+bool lire_options(const std::vector<String>& arguments, options_simu& options, String& erreur)
+{
+    std::size_t k = 0;
+    bool seul_avec_le_fichier = false;
+    bool reglages = false;
+    String option_seule;
+    // The value that follows an option, or false when there is none.
+    auto valeur_de = [&](const String& option, String& valeur) {
+        if (k + 1 >= arguments.size()) {
+            erreur = "valeur manquante apres " + option;
+            return false;
+        }
+        valeur = arguments[++k];
+        return true;
+    };
+    for (; k < arguments.size(); ++k) {
+        const String& argument = arguments[k];
+        if (argument == "--") {
+            ++k;
+            break;
+        }
+        if (argument.empty() || argument[0] != '-' || argument == "-")
+            break;
+        String valeur;
+        if (argument == "-h" || argument == "-v") {
+            options.mode = argument == "-h" ? mode_simu::aide : mode_simu::version;
+            return true;
+        } else if (argument == "-d" || argument == "-l") {
+            options.mode = argument == "-d" ? mode_simu::desassemblage : mode_simu::listing;
+            if (seul_avec_le_fichier && option_seule != argument) {
+                erreur = option_seule + " et " + argument + " ne vont pas ensemble";
+                return false;
+            }
+            seul_avec_le_fichier = true;
+            option_seule = argument;
+        } else if (argument == "-t") {
+            options.trace = reglages = true;
+        } else if (argument == "-p") {
+            uint64_t limite;
+            if (!valeur_de(argument, valeur))
+                return false;
+            if (!lire_nombre(valeur, 4294967295u, limite) || limite == 0 || valeur[0] == '$') {
+                erreur = "-p : limite de pas invalide : " + valeur + " (en decimal, de 1 a 4294967295)";
+                return false;
+            }
+            options.limite = limite;
+            reglages = true;
+        } else if (argument == "-e") {
+            String fautive;
+            if (!valeur_de(argument, valeur))
+                return false;
+            if (!lire_octets(valeur, options.entrees, fautive)) {
+                erreur = "-e : valeur d'entree invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
+                return false;
+            }
+            reglages = true;
+        } else if (argument == "-m") {
+            uint64_t adresse, longueur;
+            String reste;
+            if (!valeur_de(argument, valeur))
+                return false;
+            if (!lire_adresse(valeur, adresse, reste)) {
+                erreur = "-m : ADR:LONG attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + valeur;
+                return false;
+            }
+            if (!lire_nombre(reste, 65536 - adresse, longueur) || longueur == 0) {
+                erreur = "-m : longueur invalide : \"" + reste + "\" (de 1 a " + std::to_string(65536 - adresse)
+                         + " depuis cette adresse)";
+                return false;
+            }
+            options.vidages.push_back({static_cast<uint32_t>(adresse), static_cast<uint32_t>(longueur)});
+            reglages = true;
+        } else if (argument == "-s") {
+            uint64_t adresse;
+            String reste, fautive;
+            if (!valeur_de(argument, valeur))
+                return false;
+            if (!lire_adresse(valeur, adresse, reste)) {
+                erreur = "-s : ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + valeur;
+                return false;
+            }
+            octets_poses poses{static_cast<uint16_t>(adresse), {}};
+            if (!lire_octets(reste, poses.valeurs, fautive)) {
+                erreur = "-s : valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
+                return false;
+            }
+            if (adresse + poses.valeurs.size() > 65536) {
+                erreur = "-s : " + std::to_string(poses.valeurs.size()) + " valeurs depuis " + valeur.substr(0, valeur.find(':'))
+                         + " depassent $FFFF";
+                return false;
+            }
+            options.poses.push_back(poses);
+            reglages = true;
+        } else {
+            erreur = "option inconnue : " + argument;
+            return false;
+        }
+    }
+    if (k >= arguments.size()) {
+        erreur = "fichier machine manquant (tarvik-simu -h : l'aide)";
+        return false;
+    }
+    if (k + 1 < arguments.size()) {
+        erreur = "argument en trop apres le fichier : " + arguments[k + 1];
+        return false;
+    }
+    if (seul_avec_le_fichier && reglages) {
+        erreur = option_seule + " prend le fichier seul, sans -p, -e, -s, -m ni -t";
+        return false;
+    }
+    options.fichier = nom_fichier_machine(arguments[k]);
+    return true;
+}
+
+String nom_fichier_machine(const String& nom)
+{
+    const std::size_t taille = String(extension_machine).size();
+    if (nom.size() >= taille && nom.compare(nom.size() - taille, taille, extension_machine) == 0)
+        return nom;
+    return nom_de_base(nom) + extension_machine;
+}
+
+String nom_source_voisine(const String& nom_bin)
+{
+    return nom_bin.substr(0, nom_bin.size() - String(extension_machine).size()) + ".acc";
+}

@@ -1,0 +1,50 @@
+// options_simu.h — tarvik-simu's command line read into options: the mode, the run's
+// settings, and the machine file's name. Every wrong argument gives one message line.
+#ifndef SIMULATEUR_OPTIONS_SIMU_H
+#define SIMULATEUR_OPTIONS_SIMU_H
+
+#include <cstdint>
+#include <vector>
+
+#include "Stringpp.h"
+
+// What the program does. The window (-f) joins these with its module.
+enum class mode_simu { execution, desassemblage, listing, aide, version };
+
+// -m ADR:LONG: adresse + longueur never pass 65536.
+struct vidage_demande {
+    uint32_t adresse;
+    uint32_t longueur;
+};
+
+// -s ADR:V,V,...: the values never pass $FFFF.
+struct octets_poses {
+    uint16_t adresse;
+    std::vector<uint8_t> valeurs;
+};
+
+struct options_simu {
+    mode_simu mode = mode_simu::execution;
+    uint64_t limite = 10000000;
+    std::vector<uint8_t> entrees;           // -e, in the order given (several -e follow each other)
+    std::vector<octets_poses> poses;        // -s, in the order given
+    std::vector<vidage_demande> vidages;    // -m, in the order given
+    bool trace = false;                     // -t
+    String fichier;                         // the machine file, named as nom_fichier_machine gives it
+};
+
+// Reads the arguments (without the program's name): options, then the one file name ("--"
+// ends the options). -h or -v stop the reading at once. -d and -l take the file alone.
+// False with the message (without the program's name) when an argument is wrong.
+bool lire_options(const std::vector<String>& arguments, options_simu& options, String& erreur);
+
+// A number in decimal, or in hexadecimal after '$', from 0 to maximum; false otherwise.
+bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur);
+
+// The machine file's name: a name ending in ".bin" as it is, otherwise the assembler's base
+// name (the name cut before ".acc") followed by ".bin".
+String nom_fichier_machine(const String& nom);
+// The source beside a machine file: its name without ".bin", then ".acc".
+String nom_source_voisine(const String& nom_bin);
+
+#endif

@@ -1,0 +1,206 @@
+// simu.cpp — tarvik-simu's runs.
+#include "simu.h"
+
+#include <iostream>
+#include <memory>
+
+#include "listing.h"
+#include "textes_machine.h"
+
+const char* const tarvik_simu_version = TARVIK_VERSION;
+
+static const char* const nom_programme = "tarvik-simu";
+static const char* const message_version = "TARVIK-SIMU : simulateur de machine a accumulateur  ";
+static const char* const message_aide_debut =
+    "\n"
+    "        TARVIK-SIMU : simulateur de machine a accumulateur, version ";
+static const char* const message_aide_fin =
+    "\n"
+    "\n"
+    "   syntaxe :\n"
+    "\n"
+    "         tarvik-simu [-p N] [-e V,V,...] [-s ADR:V,V,...]... [-m ADR:LONG]... [-t] prog.bin\n"
+    "         tarvik-simu -d prog.bin\n"
+    "         tarvik-simu -l prog.bin\n"
+    "         tarvik-simu -h | -v\n"
+    "\n"
+    "   Lance prog.bin (prog ou prog.acc : prog.bin) jusqu'a son arret (une branche prise\n"
+    "   vers elle-meme), une instruction invalide ou la limite de pas, puis ecrit l'etat\n"
+    "   final : arret a $PPPP apres S pas : A=$AA X=$XXXX N=n Z=z V=v C=c\n"
+    "   Chaque ecriture du port de sortie $FF00 ecrit : sortie $VV (d)\n"
+    "\n"
+    "   options :\n"
+    "\n"
+    "      -p N           limite de pas, de 1 a 4294967295 (10000000 sans -p)\n"
+    "      -e V,V,...     valeurs lues sur le port d'entree $FF01, une par lecture, puis 0\n"
+    "      -s ADR:V,V,... octets poses en memoire a partir de ADR avant le lancement\n"
+    "      -m ADR:LONG    apres l'etat final, LONG octets de la memoire a partir de ADR\n"
+    "      -t             une ligne par pas : adresse, octets, instruction, A, X, drapeaux\n"
+    "      -d             le programme desassemble, en source que tarvik assemble\n"
+    "      -l             listing du source prog.acc voisin : adresse, octets et texte\n"
+    "                     de chaque ligne, puis les etiquettes\n"
+    "      -h             cette aide\n"
+    "      -v             version\n"
+    "\n"
+    "   Nombres en decimal, ou en hexadecimal apres $ (entre apostrophes pour le shell :\n"
+    "   '$FF'). -e, -s et -m peuvent etre repetes.\n"
+    "\n"
+    "   statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,\n"
+    "            3 limite de pas atteinte\n"
+    "\n";
+
+namespace {
+
+// The output port's events on the output stream, at once, or held until the step's trace
+// line is written.
+class sortie_texte : public puits_sortie {
+public:
+    sortie_texte(std::ostream& flux, bool retenir) : internal_flux(flux), internal_retenir(retenir) {}
+    void ecrire(uint8_t valeur) override
+    {
+        if (internal_retenir)
+            internal_retenues += ligne_sortie(valeur) + "\n";
+        else
+            internal_flux << ligne_sortie(valeur) << '\n';
+    }
+    // Writes what was held.
+    void vider()
+    {
+        internal_flux << internal_retenues;
+        internal_retenues.clear();
+    }
+
+private:
+    std::ostream& internal_flux;
+    bool internal_retenir;
+    String internal_retenues;
+};
+
+// Writes the message line on the error stream, after what the output stream holds, so that
+// a terminal shows both in their order.
+void signaler_erreur(std::ostream& sortie, std::ostream& erreurs, const String& message)
+{
+    sortie.flush();
+    erreurs << message << std::endl;
+}
+
+// Loads the machine file, or says why it is refused; null then.
+std::unique_ptr<programme_machine> charger(const String& nom, std::ostream& sortie, std::ostream& erreurs)
+{
+    auto programme = std::make_unique<programme_machine>();
+    const resultat_chargement resultat = charger_fichier_machine(nom, *programme);
+    if (resultat.refus == refus_machine::aucun)
+        return programme;
+    signaler_erreur(sortie, erreurs, String(nom_programme) + " : " + nom + " : " + message_refus(resultat));
+    return nullptr;
+}
+
+int lancer(const options_simu& options, const programme_machine& programme, std::ostream& sortie,
+           std::ostream& erreurs)
+{
+    auto machine = std::make_unique<machine_acc>();
+    entree_liste entree(options.entrees);
+    sortie_texte evenements(sortie, options.trace);
+    machine->source(&entree);
+    machine->puits(&evenements);
+    machine->installer(programme);
+    for (const octets_poses& poses : options.poses)
+        machine->poser_octets(poses.adresse, poses.valeurs.data(), poses.valeurs.size());
+    machine->limite(options.limite);
+
+    fin_execution fin;
+    if (options.trace) {
+        // Step by step: each step's line, with the instruction as fetched, then its output.
+        machine->capacite_historique(1);
+        do {
+            const instruction_lue instruction = lire_instruction(machine->memoire(), machine->pc());
+            const uint64_t avant = machine->pas_faits();
+            fin = machine->pas();
+            if (machine->pas_faits() != avant)
+                sortie << ligne_trace(instruction, *machine) << '\n';
+            evenements.vider();
+        } while (fin == fin_execution::aucune);
+    } else {
+        fin = machine->executer();
+    }
+
+    const String message = message_fin(*machine, fin);
+    if (!message.empty())
+        signaler_erreur(sortie, erreurs, message);
+    sortie << ligne_etat(*machine) << '\n';
+    for (const vidage_demande& demande : options.vidages)
+        sortie << vidage(*machine, demande.adresse, demande.longueur);
+    sortie.flush();
+    switch (fin) {
+    case fin_execution::instruction_invalide:
+        return statut_instruction_invalide;
+    case fin_execution::limite_pas:
+        return statut_limite;
+    default:
+        return statut_arret;
+    }
+}
+
+int lister(const String& nom_bin, const programme_machine& programme, std::ostream& sortie, std::ostream& erreurs)
+{
+    const String nom_acc = nom_source_voisine(nom_bin);
+    const listing_source listing = assembler_source(nom_acc);
+    const String debut = String(nom_programme) + " : " + nom_acc;
+    if (!listing.source_lue) {
+        signaler_erreur(sortie, erreurs, debut + " : source introuvable");
+        return statut_refus;
+    }
+    if (!listing.assemble) {
+        signaler_erreur(sortie, erreurs, debut + " ne s'assemble pas : " + listing.erreur);
+        return statut_refus;
+    }
+    if (!meme_machine(listing, programme)) {
+        signaler_erreur(sortie, erreurs, debut + " ne donne pas " + nom_bin + " (a assembler de nouveau)");
+        return statut_refus;
+    }
+    sortie << texte_listing(listing);
+    sortie.flush();
+    return statut_arret;
+}
+
+}  // namespace
+
+int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
+{
+    switch (options.mode) {
+    case mode_simu::aide:
+        sortie << message_aide_debut << tarvik_simu_version << message_aide_fin;
+        return statut_arret;
+    case mode_simu::version:
+        sortie << message_version << tarvik_simu_version << std::endl;
+        return statut_arret;
+    default:
+        break;
+    }
+    const std::unique_ptr<programme_machine> programme = charger(options.fichier, sortie, erreurs);
+    if (!programme)
+        return statut_refus;
+    switch (options.mode) {
+    case mode_simu::desassemblage:
+        // As a source: END ends it, without a line end after it.
+        sortie << desassembler(*programme);
+        sortie.flush();
+        return statut_arret;
+    case mode_simu::listing:
+        return lister(options.fichier, *programme, sortie, erreurs);
+    default:
+        return lancer(options, *programme, sortie, erreurs);
+    }
+}
+
+int tarvik_simu_main(int argc, char** argv)
+{
+    const std::vector<String> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    options_simu options;
+    String erreur;
+    if (!lire_options(arguments, options, erreur)) {
+        std::cerr << nom_programme << " : " << erreur << std::endl;
+        return statut_refus;
+    }
+    return executer_simu(options, std::cout, std::cerr);
+}

@@ -1,0 +1,25 @@
+// simu.h — tarvik-simu: its command line run from end to end (options, the machine file,
+// the run with its texts and exit status, the disassembly, the listing). main only calls
+// tarvik_simu_main; the tests link this library.
+#ifndef SIMULATEUR_SIMU_H
+#define SIMULATEUR_SIMU_H
+
+#include <ostream>
+
+#include "options_simu.h"
+
+extern const char* const tarvik_simu_version;
+
+// Exit statuses: the stop, an invalid instruction, a refused file or a wrong argument, the
+// step limit.
+enum { statut_arret = 0, statut_instruction_invalide = 1, statut_refus = 2, statut_limite = 3 };
+
+// Runs what the options ask, texts to sortie and erreurs; the exit status. No window
+// toolkit is ever loaded here.
+int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs);
+
+// The whole program behind main: the arguments read, then executer_simu on the standard
+// streams; the exit status.
+int tarvik_simu_main(int argc, char** argv);
+
+#endif

@@ -1,0 +1,252 @@
+// The real tarvik-simu on small machine files and sources written by each case: its exact
+// lines on both streams and its exit status.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "execution.h"
+
+namespace {
+
+typedef std::vector<std::pair<String, String>> fichiers;
+
+// A machine file from its bytes.
+String octets(std::initializer_list<int> valeurs)
+{
+    String texte;
+    for (int v : valeurs)
+        texte += static_cast<char>(v);
+    return texte;
+}
+
+// LOADI 5, ADDI 3, fin: B fin: (the definition's first example), at $0000.
+const String premier = octets({0x00, 0x0B, 0x00, 0x00, 0x01, 0x05, 0x25, 0x03, 0x7A, 0x00, 0x00});
+// At $0010: an invalid byte.
+const String invalide = octets({0x00, 0x05, 0x00, 0x10, 0xFF});
+// At $0000: NOP, B -1 (back to the NOP): never stops.
+const String boucle = octets({0x00, 0x08, 0x00, 0x00, 0x7C, 0x7A, 0xFF, 0xFF});
+// Reads the input port twice, adds, writes the output port twice, stops.
+const String entree_sortie = octets({0x00, 0x15, 0x00, 0x00, 0x02, 0xFF, 0x01, 0x26, 0xFF, 0x01, 0x06, 0xFF,
+                                     0x00, 0x29, 0x01, 0x06, 0xFF, 0x00, 0x7A, 0x00, 0x00});
+const char* const etat_premier = "arret a $0004 apres 3 pas : A=$08 X=$0000 N=0 Z=0 V=0 C=0\n";
+
+struct cas_simu {
+    const char* nom;
+    fichiers contenus;
+    std::vector<String> arguments;
+    int statut;
+    String sortie;
+    String erreur;
+};
+
+const cas_simu cas_simus[] = {
+    {"premier exemple", {{"prog.bin", premier}}, {"prog.bin"}, 0, etat_premier, ""},
+    {"nom sans extension", {{"prog.bin", premier}}, {"prog"}, 0, etat_premier, ""},
+    {"nom du source", {{"prog.bin", premier}}, {"prog.acc"}, 0, etat_premier, ""},
+    {"options puis --", {{"-prog.bin", premier}}, {"-p", "5", "--", "-prog.bin"}, 0, etat_premier, ""},
+    {"instruction invalide",
+     {{"prog.bin", invalide}},
+     {"-m", "$0010:2", "prog.bin"},
+     1,
+     "arret a $0010 apres 0 pas : A=$00 X=$0000 N=0 Z=0 V=0 C=0\n$0010: FF 00\n",
+     "instruction invalide $FF a l'adresse $0010\n"},
+    {"limite de pas",
+     {{"prog.bin", boucle}},
+     {"-p", "3", "prog.bin"},
+     3,
+     "arret a $0001 apres 3 pas : A=$00 X=$0000 N=0 Z=0 V=0 C=0\n",
+     "limite de 3 pas atteinte a l'adresse $0001\n"},
+    {"limite par defaut",
+     {{"prog.bin", boucle}},
+     {"prog.bin"},
+     3,
+     "arret a $0000 apres 10000000 pas : A=$00 X=$0000 N=0 Z=0 V=0 C=0\n",
+     "limite de 10000000 pas atteinte a l'adresse $0000\n"},
+    {"ports",
+     {{"prog.bin", entree_sortie}},
+     {"-e", "$10,7", "-e", "99", "prog.bin"},
+     0,
+     "sortie $17 (23)\nsortie $16 (22)\narret a $000E apres 6 pas : A=$16 X=$0000 N=0 Z=0 V=0 C=0\n",
+     ""},
+    {"entree epuisee",
+     {{"prog.bin", entree_sortie}},
+     {"prog.bin"},
+     0,
+     "sortie $00 (0)\nsortie $FF (255)\narret a $000E apres 6 pas : A=$FF X=$0000 N=1 Z=0 V=0 C=1\n",
+     ""},
+    {"trace",
+     {{"prog.bin", entree_sortie}},
+     {"-t", "-e", "1,2", "prog.bin"},
+     0,
+     "$0000  02 FF 01  LOAD $FF01      A=$01 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "$0003  26 FF 01  ADD $FF01       A=$03 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "$0006  06 FF 00  STORE $FF00     A=$03 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "sortie $03 (3)\n"
+     "$0009  29 01     SUBI $01        A=$02 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "$000B  06 FF 00  STORE $FF00     A=$02 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "sortie $02 (2)\n"
+     "$000E  7A 00 00  B 0             A=$02 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "arret a $000E apres 6 pas : A=$02 X=$0000 N=0 Z=0 V=0 C=0\n",
+     ""},
+    {"trace jusqu'a la limite",
+     {{"prog.bin", boucle}},
+     {"-t", "-p", "2", "prog.bin"},
+     3,
+     "$0000  7C        NOP             A=$00 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "$0001  7A FF FF  B -1            A=$00 X=$0000 N=0 Z=0 V=0 C=0\n"
+     "arret a $0000 apres 2 pas : A=$00 X=$0000 N=0 Z=0 V=0 C=0\n",
+     "limite de 2 pas atteinte a l'adresse $0000\n"},
+    {"octets poses et vidages",
+     {{"prog.bin", premier}},
+     {"-s", "$0200:1,$FF,255", "-s", "513:7", "-m", "$01FF:4", "-m", "65535:1", "-m", "0:17", "prog.bin"},
+     0,
+     String(etat_premier) + "$01FF: 00 01 07 FF\n$FFFF: 00\n$0000: 01 05 25 03 7A 00 00 00 00 00 00 00 00 00 00 00\n"
+         + "$0010: 00\n",
+     ""},
+    {"octets poses sur le programme",
+     {{"prog.bin", premier}},
+     {"-s", "1:$FF", "prog.bin"},
+     0,
+     "arret a $0004 apres 3 pas : A=$02 X=$0000 N=0 Z=0 V=0 C=1\n",
+     ""},
+    {"fichier absent", {}, {"absent.bin"}, 2, "", "tarvik-simu : absent.bin : fichier introuvable\n"},
+    {"fichier vide", {{"vide.bin", ""}}, {"vide"}, 2, "",
+     "tarvik-simu : vide.bin : fichier trop court : 0 octets, l'en-tete en a 4\n"},
+    {"longueur fausse", {{"faux.bin", octets({0x00, 0x09, 0x00, 0x00, 0x7C})}}, {"faux.bin"}, 2, "",
+     "tarvik-simu : faux.bin : longueur 9 dans l'en-tete pour un fichier de 5 octets\n"},
+    {"longueur sous 4", {{"faux.bin", octets({0x00, 0x02, 0x00, 0x00})}}, {"faux.bin"}, 2, "",
+     "tarvik-simu : faux.bin : longueur 2 dans l'en-tete, 4 au moins\n"},
+    {"dossier", {{"d.bin/x", ""}}, {"d.bin"}, 2, "", "tarvik-simu : d.bin : c'est un dossier, pas un fichier machine\n"},
+    {"refus avant les options de sortie", {}, {"-m", "0:1", "absent.bin"}, 2, "",
+     "tarvik-simu : absent.bin : fichier introuvable\n"},
+    {"sans argument", {}, {}, 2, "", "tarvik-simu : fichier machine manquant (tarvik-simu -h : l'aide)\n"},
+    {"option inconnue", {}, {"-x", "prog.bin"}, 2, "", "tarvik-simu : option inconnue : -x\n"},
+    {"fenetre pas encore", {}, {"-f", "prog.bin"}, 2, "", "tarvik-simu : option inconnue : -f\n"},
+    {"argument en trop", {}, {"prog.bin", "-t"}, 2, "", "tarvik-simu : argument en trop apres le fichier : -t\n"},
+    {"valeur manquante", {}, {"-p"}, 2, "", "tarvik-simu : valeur manquante apres -p\n"},
+    {"limite nulle", {}, {"-p", "0", "p.bin"}, 2, "",
+     "tarvik-simu : -p : limite de pas invalide : 0 (en decimal, de 1 a 4294967295)\n"},
+    {"limite trop grande", {}, {"-p", "4294967296", "p.bin"}, 2, "",
+     "tarvik-simu : -p : limite de pas invalide : 4294967296 (en decimal, de 1 a 4294967295)\n"},
+    {"limite hexadecimale", {}, {"-p", "$10", "p.bin"}, 2, "",
+     "tarvik-simu : -p : limite de pas invalide : $10 (en decimal, de 1 a 4294967295)\n"},
+    {"entree trop grande", {}, {"-e", "1,256", "p.bin"}, 2, "",
+     "tarvik-simu : -e : valeur d'entree invalide : \"256\" (de 0 a 255, ou de $00 a $FF)\n"},
+    {"entree vide", {}, {"-e", "1,,2", "p.bin"}, 2, "",
+     "tarvik-simu : -e : valeur d'entree invalide : \"\" (de 0 a 255, ou de $00 a $FF)\n"},
+    {"entree negative", {}, {"-e", "-1", "p.bin"}, 2, "",
+     "tarvik-simu : -e : valeur d'entree invalide : \"-1\" (de 0 a 255, ou de $00 a $FF)\n"},
+    {"vidage sans longueur", {}, {"-m", "$10", "p.bin"}, 2, "",
+     "tarvik-simu : -m : ADR:LONG attendu, ADR de 0 a 65535 ($0000 a $FFFF) : $10\n"},
+    {"vidage adresse trop grande", {}, {"-m", "65536:1", "p.bin"}, 2, "",
+     "tarvik-simu : -m : ADR:LONG attendu, ADR de 0 a 65535 ($0000 a $FFFF) : 65536:1\n"},
+    {"vidage trop long", {}, {"-m", "$FFF0:17", "p.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"17\" (de 1 a 16 depuis cette adresse)\n"},
+    {"vidage nul", {}, {"-m", "0:0", "p.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"0\" (de 1 a 65536 depuis cette adresse)\n"},
+    {"octets au dela de FFFF", {}, {"-s", "$FFFF:1,2", "p.bin"}, 2, "",
+     "tarvik-simu : -s : 2 valeurs depuis $FFFF depassent $FFFF\n"},
+    {"octet invalide", {}, {"-s", "$10:1,x", "p.bin"}, 2, "",
+     "tarvik-simu : -s : valeur invalide : \"x\" (de 0 a 255, ou de $00 a $FF)\n"},
+    {"desassemblage avec options", {}, {"-d", "-t", "p.bin"}, 2, "",
+     "tarvik-simu : -d prend le fichier seul, sans -p, -e, -s, -m ni -t\n"},
+    {"desassemblage et listing", {}, {"-d", "-l", "p.bin"}, 2, "", "tarvik-simu : -d et -l ne vont pas ensemble\n"},
+    {"version", {}, {"-v"}, 0, "TARVIK-SIMU : simulateur de machine a accumulateur  " TARVIK_VERSION "\n", ""},
+    {"version avant le reste", {}, {"-v", "-x"}, 0,
+     "TARVIK-SIMU : simulateur de machine a accumulateur  " TARVIK_VERSION "\n", ""},
+    {"desassemblage",
+     {{"prog.bin", premier}},
+     {"-d", "prog"},
+     0,
+     "/* 7 octets a partir de $0000 */\n"
+     "        ORG $0000\n"
+     "        LOADI $05       /* $0000 : 01 05 */\n"
+     "        ADDI $03        /* $0002 : 25 03 */\n"
+     "        B 0             /* $0004 : 7A 00 00 arret si pris */\n"
+     "END",
+     ""},
+    {"listing",
+     {{"prog.bin", premier}, {"prog.acc", "LOADI 5\nADDI 3\nfin:\n        B fin:\nEND"}},
+     {"-l", "prog.bin"},
+     0,
+     "   1 $0000  01 05        LOADI 5\n"
+     "   2 $0002  25 03        ADDI 3\n"
+     "   3                     fin:\n"
+     "   4 $0004  7A 00 00             B fin:\n"
+     "   5                     END\n"
+     "etiquettes :\n"
+     "  fin: $0004\n",
+     ""},
+    {"listing sans source", {{"prog.bin", premier}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.acc : source introuvable\n"},
+    {"listing d'un source faux",
+     {{"prog.bin", premier}, {"prog.acc", "LOADI 5\nB nulle:\nEND"}},
+     {"-l", "prog.bin"},
+     2,
+     "",
+     "tarvik-simu : prog.acc ne s'assemble pas : ERREUR ligne 2 : etiquette \"nulle:\" introuvable!\n"},
+    {"listing d'un source change",
+     {{"prog.bin", premier}, {"prog.acc", "LOADI 6\nADDI 3\nfin:\n        B fin:\nEND"}},
+     {"-l", "prog.bin"},
+     2,
+     "",
+     "tarvik-simu : prog.acc ne donne pas prog.bin (a assembler de nouveau)\n"},
+    {"listing d'un fichier refuse", {{"prog.acc", "NOP\nEND"}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.bin : fichier introuvable\n"},
+};
+
+class Simu : public testing::TestWithParam<cas_simu> {};
+
+}  // namespace
+
+TEST_P(Simu, LignesEtStatut)
+{
+    const cas_simu& c = GetParam();
+    const String dossier = dossier_temporaire();
+    for (const auto& [nom, contenu] : c.contenus) {
+        const std::size_t barre = nom.find('/');
+        if (barre != String::npos)
+            mkdir((dossier + "/" + nom.substr(0, barre)).c_str(), 0755);
+        ecrire_fichier(dossier + "/" + nom, contenu);
+    }
+    const resultat_execution r = executer_programme(TARVIK_SIMU, c.arguments, dossier, {});
+    EXPECT_EQ(c.statut, r.statut);
+    EXPECT_EQ(c.sortie, r.sortie);
+    EXPECT_EQ(c.erreur, r.erreur);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Simu, testing::ValuesIn(cas_simus), [](const testing::TestParamInfo<cas_simu>& cas) {
+    String nom = cas.param.nom;
+    for (char& caractere : nom)
+        if (!isalnum(static_cast<unsigned char>(caractere)))
+            caractere = '_';
+    return nom;
+});
+
+TEST(Simu, AideAvecChaqueOption)
+{
+    const resultat_execution r = executer_programme(TARVIK_SIMU, {"-h"}, dossier_temporaire(), {});
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("", r.erreur);
+    for (const char* ligne : {"tarvik-simu [-p N] [-e V,V,...] [-s ADR:V,V,...]... [-m ADR:LONG]... [-t] prog.bin",
+                              "tarvik-simu -d prog.bin", "tarvik-simu -l prog.bin", "tarvik-simu -h | -v", "-p N ",
+                              "-e V,V,... ", "-s ADR:V,V,... ", "-m ADR:LONG ", "-t ", "-d ", "-l ", "-h ", "-v ",
+                              "statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,"})
+        EXPECT_NE(String::npos, r.sortie.find(ligne)) << ligne;
+}
+
+// The disassembly, written to a file, is a source the real assembler turns back into the
+// same machine file.
+TEST(Simu, DesassemblageReassemble)
+{
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/prog.acc", "        ORG $0100\n        LOADI 10\nb:\n        STORE $0200,X\n"
+                                          "        SUBI 1\n        BNE b:\n        MUL $FF01\nfin:\n        B fin:\nEND");
+    ASSERT_EQ(0, executer_tarvik({"prog.acc"}, dossier).statut);
+    const resultat_execution r = executer_programme(TARVIK_SIMU, {"-d", "prog.bin"}, dossier, {});
+    ASSERT_EQ(0, r.statut);
+    ecrire_fichier(dossier + "/copie.acc", r.sortie);
+    const resultat_execution assemblage = executer_tarvik({"copie.acc"}, dossier);
+    EXPECT_EQ(0, assemblage.statut) << assemblage.erreur;
+    EXPECT_EQ(lire_fichier(dossier + "/prog.bin"), lire_fichier(dossier + "/copie.bin"));
+}
