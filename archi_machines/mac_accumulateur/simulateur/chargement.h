@@ -9,7 +9,9 @@
 #include "acc.h"
 
 // A loaded machine file. The image is the memory the machine starts from: the file's bytes
-// from the load address on, 0 everywhere else. Large: keep it on the heap or static.
+// from the load address on, 0 everywhere else. Large: keep it on the heap or static. Made
+// with new and no initialiser, its image is left to the loader (which sets every byte);
+// value-initialised (make_unique, {}), it starts all 0.
 struct programme_machine {
     uint16_t adresse_chargement = 0;
     // The file's length, header included (its length field, which the checks made equal to
@@ -17,7 +19,7 @@ struct programme_machine {
     uint32_t longueur = taille_entete;
     // The bytes stored: longueur - 4, or fewer when they would pass $FFFF (those are dropped).
     uint32_t octets_places = 0;
-    std::array<uint8_t, taille_image> image{};
+    std::array<uint8_t, taille_image> image;
 };
 
 // Why a file is refused; aucun when it was loaded.

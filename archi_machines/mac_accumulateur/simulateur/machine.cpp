@@ -9,7 +9,10 @@
 #include "machine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 
 #include "decodage.h"
@@ -70,11 +73,25 @@ inline bool branchement_pris(uint8_t nz, bool v, bool c)
 
 }  // namespace
 
-machine_acc::machine_acc() = default;
+machine_acc::machine_acc() : internal_espace(static_cast<espace*>(std::calloc(1, sizeof(espace))))
+{
+    if (!internal_espace)
+        throw std::bad_alloc();
+}
+
+void machine_acc::liberation::operator()(espace* e) const
+{
+    std::free(e);
+}
+
+void machine_acc::effacer_points_arret()
+{
+    std::memset(internal_espace->points_arret, 0, taille_image);
+}
 
 void machine_acc::installer(const programme_machine& programme)
 {
-    internal_image_initiale = programme.image;
+    std::memcpy(internal_espace->image_initiale, programme.image.data(), taille_image);
     internal_adresse_chargement = programme.adresse_chargement;
     reinitialiser();
 }
@@ -82,12 +99,12 @@ void machine_acc::installer(const programme_machine& programme)
 void machine_acc::poser_octets(uint16_t adresse, const uint8_t* octets, std::size_t nombre)
 {
     for (std::size_t k = 0; k < nombre && adresse + k < static_cast<std::size_t>(taille_image); ++k)
-        internal_image_initiale[adresse + k] = internal_memoire[adresse + k] = octets[k];
+        internal_espace->image_initiale[adresse + k] = internal_espace->memoire[adresse + k] = octets[k];
 }
 
 void machine_acc::reinitialiser()
 {
-    internal_memoire = internal_image_initiale;
+    std::memcpy(internal_espace->memoire, internal_espace->image_initiale, taille_image);
     internal_a = 0;
     internal_x = 0;
     internal_pc = internal_adresse_chargement;
@@ -128,7 +145,8 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
 template <bool suivi>
 fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
 {
-    uint8_t* const m = internal_memoire.data();
+    espace* const e = internal_espace.get();
+    uint8_t* const m = e->memoire;
     source_entree* const entree = internal_entree;
     puits_sortie* const sortie = internal_sortie;
     uint8_t a = internal_a;
@@ -324,7 +342,7 @@ fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret
         if (__builtin_expect(restant == 0, 0))                                                              \
             goto fin_tranche_atteinte;                                                                      \
         if constexpr (suivi) {                                                                              \
-            if (__builtin_expect(internal_points_arret[pc] != 0, 0)) {                                      \
+            if (__builtin_expect(e->points_arret[pc] != 0, 0)) {                                            \
                 resultat = fin_execution::point_arret;                                                      \
                 goto sortie;                                                                                \
             }                                                                                               \
@@ -396,7 +414,7 @@ bool machine_acc::retour()
     const delta_pas d = internal_deltas[internal_tete];
     internal_pc = static_cast<uint16_t>(d);
     if (d & delta_ecriture) {
-        internal_memoire[static_cast<uint16_t>(d >> 16)] = static_cast<uint8_t>(d >> 32);
+        internal_espace->memoire[static_cast<uint16_t>(d >> 16)] = static_cast<uint8_t>(d >> 32);
     } else if (d & delta_registres_avant) {
         internal_x = static_cast<uint16_t>(d >> 16);
         internal_a = static_cast<uint8_t>(d >> 32);

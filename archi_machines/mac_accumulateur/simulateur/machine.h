@@ -54,8 +54,7 @@ public:
     static const std::size_t historique_par_defaut = 1u << 20;
 
     // All memory 0, the registers reset, load address 0; no ports (reads of the input port
-    // give 0, writes to the output port go nowhere). About 200 KiB: make it with new, or
-    // static.
+    // give 0, writes to the output port go nowhere). Its 192 KiB of memory are on the heap.
     machine_acc();
     machine_acc(const machine_acc&) = delete;
     machine_acc& operator=(const machine_acc&) = delete;
@@ -105,9 +104,9 @@ public:
     changements_pas changements() const;
 
     // ---- Breakpoints ----
-    void point_arret(uint16_t adresse, bool present) { internal_points_arret[adresse] = present; }
-    bool point_arret(uint16_t adresse) const { return internal_points_arret[adresse] != 0; }
-    void effacer_points_arret() { internal_points_arret.fill(0); }
+    void point_arret(uint16_t adresse, bool present) { internal_espace->points_arret[adresse] = present; }
+    bool point_arret(uint16_t adresse) const { return internal_espace->points_arret[adresse] != 0; }
+    void effacer_points_arret();
 
     // ---- State ----
     uint8_t a() const { return internal_a; }
@@ -119,8 +118,8 @@ public:
     bool c() const { return internal_c; }
     uint64_t pas_faits() const { return internal_pas; }
     // Memory as stored (reads no port): the output port's byte is its last value.
-    uint8_t octet(uint16_t adresse) const { return internal_memoire[adresse]; }
-    const uint8_t* memoire() const { return internal_memoire.data(); }
+    uint8_t octet(uint16_t adresse) const { return internal_espace->memoire[adresse]; }
+    const uint8_t* memoire() const { return internal_espace->memoire; }
 
 private:
     // A recorded step, enough to undo it, in one 64-bit word (one store a step): PC before
@@ -139,9 +138,17 @@ private:
     fin_execution boucle(uint64_t fin_tranche, bool quitter_point_arret);
     void vider_historique() { internal_tete = internal_nombre_deltas = 0; }
 
-    std::array<uint8_t, taille_image> internal_memoire{};
-    std::array<uint8_t, taille_image> internal_image_initiale{};
-    std::array<uint8_t, taille_image> internal_points_arret{};
+    // Memory, the breakpoints and the starting memory, in one block allocated zeroed by the
+    // system (fresh pages, nothing written), so that a machine costs nothing until it runs.
+    struct espace {
+        uint8_t memoire[taille_image];
+        uint8_t points_arret[taille_image];
+        uint8_t image_initiale[taille_image];
+    };
+    struct liberation {
+        void operator()(espace* e) const;
+    };
+    std::unique_ptr<espace, liberation> internal_espace;
     uint16_t internal_adresse_chargement = 0;
     uint8_t internal_a = 0;
     uint16_t internal_x = 0;

@@ -87,7 +87,8 @@ void signaler_erreur(std::ostream& sortie, std::ostream& erreurs, const String& 
 // Loads the machine file, or says why it is refused; null then.
 std::unique_ptr<programme_machine> charger(const String& nom, std::ostream& sortie, std::ostream& erreurs)
 {
-    auto programme = std::make_unique<programme_machine>();
+    // Not zeroed first: the loader sets every byte of the image.
+    std::unique_ptr<programme_machine> programme(new programme_machine);
     const resultat_chargement resultat = charger_fichier_machine(nom, *programme);
     if (resultat.refus == refus_machine::aucun)
         return programme;
