@@ -14,16 +14,8 @@
 // the normal program; exit statuses are not looked at.
 #include <cstdlib>
 
+#include "boucle_afl.h"
 #include "tarvik.h"
-
-#ifndef __AFL_LOOP
-// Built without the fuzzer's compilers: one run, for replaying an input by hand.
-#define __AFL_INIT() \
-    do {             \
-    } while (0)
-static int un_seul_tour = 1;
-#define __AFL_LOOP(n) (un_seul_tour-- > 0)
-#endif
 
 namespace {
 struct fin_du_run {

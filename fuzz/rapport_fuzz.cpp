@@ -14,18 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "boucle_afl.h"
 #include "flux_texte.h"
 #include "formspp_export.h"
 #include "structure_exports.h"
-
-#ifndef __AFL_LOOP
-// Built without the fuzzer's compilers: one run, for replaying an input by hand.
-#define __AFL_INIT() \
-    do {             \
-    } while (0)
-static int un_seul_tour = 1;
-#define __AFL_LOOP(n) (un_seul_tour-- > 0)
-#endif
 
 namespace {
 
