@@ -17,7 +17,7 @@
 #include <FL/fl_draw.H>
 #include <FL/forms.H>
 
-#include "flux_texte.h"
+#include "ecriture_fichiers.h"
 #include "formspp_affichage.h"
 
 // ---- Drawing shortcuts --------------------------------------------------------------
@@ -190,12 +190,7 @@ list_String lignes_message(const String& texte)
 
 bool enregistrer_message(const String& nom, const String& texte)
 {
-    ofstream_texte fichier(nom);
-    if (!fichier.is_open())
-        return false;
-    fichier << texte;
-    fichier.close();
-    return !fichier.fail();
+    return ecrire_fichier_entier(nom, substitute_string(texte, "\n", "\r\n"));
 }
 
 int largeur_messages(int colonnes)

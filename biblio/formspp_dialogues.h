@@ -91,8 +91,9 @@ void fl_show_Sbigmessages(const String& texte, int colonnes);
 int largeur_messages(int colonnes);
 // The list lines of the long-message window, as cut above.
 list_String lignes_message(const String& texte);
-// Writes the text into the file, replacing it, each newline as CR LF; false when the file
-// cannot be created or written whole.
+// Writes the text into the file, each newline as CR LF, as a whole new file put under the
+// name (ecrire_fichier_entier: a link there is replaced, never followed); false when it
+// cannot be written whole, the file under the name then left as it was.
 bool enregistrer_message(const String& nom, const String& texte);
 
 // ---- Hit test -----------------------------------------------------------------------

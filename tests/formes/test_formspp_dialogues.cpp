@@ -2,9 +2,11 @@
 // test, labels, the outside programs and the viewer's exports as files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -100,8 +102,24 @@ TEST_F(DossierCourant, MessageLongEnregistreEnCrLf)
     EXPECT_EQ("x", lire_fichier("message.txt"));
     ASSERT_EQ(0, mkdir("dossier", 0777));
     EXPECT_FALSE(enregistrer_message("dossier", "a"));
+    // A link is replaced by the message, never written through (its target was a full disk).
     ASSERT_EQ(0, symlink("/dev/full", "plein.txt"));
-    EXPECT_FALSE(enregistrer_message("plein.txt", "a\n"));
+    EXPECT_TRUE(enregistrer_message("plein.txt", "a\n"));
+    EXPECT_EQ("a\r\n", lire_fichier("plein.txt"));
+    struct stat etat;
+    ASSERT_EQ(0, lstat("plein.txt", &etat));
+    EXPECT_TRUE(S_ISREG(etat.st_mode));
+    // Past a file size limit (its signal ignored) nothing is written: the old message stays whole.
+    struct rlimit limite;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limite));
+    const struct rlimit petite = {1024, limite.rlim_max};
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &petite));
+    const bool ecrit = enregistrer_message("message.txt", String(4096, 'z'));
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limite));
+    std::signal(SIGXFSZ, signal_avant);
+    EXPECT_FALSE(ecrit);
+    EXPECT_EQ("x", lire_fichier("message.txt"));
 }
 
 // Without a display each dialog gives the answer of a cancelled one and nothing blocks.
