@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <sstream>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -198,4 +199,11 @@ bool ecrire_fichier_entier(const String& nom, const String& octets)
     }
     close(dossier);
     return ecrit;
+}
+
+bool ecrire_fichier_entier(const String& nom, const std::function<void(std::ostream&)>& ecrire)
+{
+    std::ostringstream octets;
+    ecrire(octets);
+    return octets.good() && ecrire_fichier_entier(nom, octets.str());
 }

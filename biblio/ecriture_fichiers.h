@@ -15,6 +15,8 @@
 #define BIBLIO_ECRITURE_FICHIERS_H
 
 #include <cstddef>
+#include <functional>
+#include <ostream>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -68,5 +70,8 @@ int ouvrir_en_ecriture(const String& nom);
 // nom as it was too (and at worst a stray new file). The new file has 0666 less the umask.
 // True when nom holds the bytes.
 bool ecrire_fichier_entier(const String& nom, const String& octets);
+// The same with the bytes that `ecrire` writes on the stream it is given (kept in memory
+// until they are all written): for writers that write to a stream, as the exports do.
+bool ecrire_fichier_entier(const String& nom, const std::function<void(std::ostream&)>& ecrire);
 
 #endif

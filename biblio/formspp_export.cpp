@@ -159,14 +159,14 @@ void OFD_afficheur_filtre_impression::begin_pdf(std::ostream& flux)
     internal_objets.assign(static_cast<std::size_t>(10 + 2 * pages), 0);
 
     ecrire(flux, "%PDF-1.4");
-    internal_objets[1] = internal_octets;
+    noter_objet(1);
     for (const char* ligne : {"1 0 obj", "  << /Type /Catalog", "     /Outlines 2 0 R", "     /Pages 3 0 R",
                               "  >>", "endobj", ""})
         ecrire(flux, ligne);
-    internal_objets[2] = internal_octets;
+    noter_objet(2);
     for (const char* ligne : {"2 0 obj", "  << /Type /Outlines", "     /Count 0", "  >>", "endobj", ""})
         ecrire(flux, ligne);
-    internal_objets[3] = internal_octets;
+    noter_objet(3);
     for (const char* ligne : {"3 0 obj", "  << /Type /Pages", "     /Kids ["})
         ecrire(flux, ligne);
     for (int k = 0; k < pages; ++k)
@@ -175,23 +175,32 @@ void OFD_afficheur_filtre_impression::begin_pdf(std::ostream& flux)
     ecrire(flux, "     /Count " + nombre(pages));
     for (const char* ligne : {"  >>", "endobj", ""})
         ecrire(flux, ligne);
-    internal_objets[4] = internal_octets;
+    noter_objet(4);
     for (const char* ligne : {"4 0 obj", "   [/PDF /Text]", "endobj", ""})
         ecrire(flux, ligne);
-    internal_objets[5] = internal_octets;
+    noter_objet(5);
     for (const char* ligne : {"5 0 obj", "  << /Type /Font", "     /Subtype /Type1", "     /Name /F1",
                               "     /BaseFont /Times-Roman", "     /Encoding /WinAnsiEncoding", "  >>", "endobj", ""})
         ecrire(flux, ligne);
     ecrire_page_pdf(flux, 0);
 }
 
+void OFD_afficheur_filtre_impression::noter_objet(std::size_t objet)
+{
+    if (objet >= internal_objets.size())
+        internal_objets.resize(objet + 1, 0);
+    internal_objets[objet] = internal_octets;
+}
+
+std::size_t OFD_afficheur_filtre_impression::position_objet(std::size_t objet) const
+{
+    return objet < internal_objets.size() ? internal_objets[objet] : 0;
+}
+
 void OFD_afficheur_filtre_impression::ecrire_page_pdf(std::ostream& flux, int page)
 {
     const std::size_t objet = static_cast<std::size_t>(10 + 2 * page);
-    // A page past the count made at the start cannot come from the walk; kept in range all the same.
-    if (objet + 1 >= internal_objets.size())
-        internal_objets.resize(objet + 2, 0);
-    internal_objets[objet] = internal_octets;
+    noter_objet(objet);
     ecrire(flux, nombre(static_cast<long>(objet)) + " 0 obj");
     for (const char* ligne : {"  << /Type /Page", "     /Parent 3 0 R", "     /MediaBox [0 0 612 792]"})
         ecrire(flux, ligne);
@@ -211,7 +220,7 @@ void OFD_afficheur_filtre_impression::ecrire_contenu_pdf(std::ostream& flux)
             ++longueur;
     if (longueur > 0)
         longueur -= 2;
-    internal_objets[objet] = internal_octets;
+    noter_objet(objet);
     ecrire(flux, nombre(static_cast<long>(objet)) + " 0 obj");
     ecrire(flux, "  << /Length " + nombre(static_cast<long>(longueur)) + " >>");
     ecrire(flux, "stream");
@@ -259,10 +268,10 @@ void OFD_afficheur_filtre_impression::end_pdf(std::ostream& flux)
     ecrire(flux, "0 6");
     ecrire(flux, "0000000000 65535 f");
     for (std::size_t objet = 1; objet <= 5; ++objet)
-        ecrire(flux, decalage(internal_objets[objet]) + " 00000 n");
+        ecrire(flux, decalage(position_objet(objet)) + " 00000 n");
     ecrire(flux, "10 " + nombre(2 * pages));
     for (std::size_t objet = 10; objet < static_cast<std::size_t>(10 + 2 * pages); ++objet)
-        ecrire(flux, decalage(internal_objets[objet]) + " 00000 n");
+        ecrire(flux, decalage(position_objet(objet)) + " 00000 n");
     ecrire(flux, "");
     ecrire(flux, "trailer");
     ecrire(flux, "  << /Size " + nombre(10 + 2 * pages));

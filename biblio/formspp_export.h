@@ -44,7 +44,9 @@ public:
     void imprime_postscript(std::ostream& flux);
     // The steps of the two writers. pauses is the number of page breaks so far, this one
     // included; the PDF counts its pages itself. A PDF page's content is kept until the
-    // page ends, so that its length is written before it.
+    // page ends, so that its length is written before it. next_page_pdf and end_pdf called
+    // before any begin_pdf write their part all the same, objects never written given the
+    // offset 0 in the cross-references: a defined document, not a valid one.
     void begin_pdf(std::ostream& flux);
     void next_page_pdf(std::ostream& flux, int pauses);
     void end_pdf(std::ostream& flux);
@@ -84,6 +86,11 @@ private:
     // The current page's stream as a whole, with its length; then empties it.
     void ecrire_contenu_pdf(std::ostream& flux);
     void ecrire_page_pdf(std::ostream& flux, int page);
+    // The cross-reference table: an object's offset noted as it starts (the table grows to
+    // take it), and read back as 0 for an object never written (the steps called before
+    // begin_pdf still write their part, with such entries).
+    void noter_objet(std::size_t objet);
+    std::size_t position_objet(std::size_t objet) const;
     // The vertical rules of the open table, into the page content or onto the stream.
     void fermer_table_pdf(const String& retrait);
     void fermer_table_postscript(std::ostream& flux);

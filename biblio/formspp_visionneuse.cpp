@@ -2,8 +2,6 @@
 #include "formspp_visionneuse.h"
 
 #include <climits>
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -18,6 +16,7 @@
 
 #include "formspp_affichage.h"
 #include "formspp_dialogues.h"
+#include "ecriture_fichiers.h"
 #include "formspp_export.h"
 
 // ---- Screen rendering ---------------------------------------------------------------
@@ -256,27 +255,11 @@ static const char* const nom_texte = "tmp.txt";
 static const char* const nom_postscript = "tmp.ps";
 static const char* const visionneuse_postscript = "ghostview";
 
-// Writes the file whole, replacing it, through a stream that writes the bytes as the
-// writers give them; false when it cannot be created or written whole, in which case
-// nothing partial stays under its name.
-static bool ecrire_export(const String& nom, const std::function<void(std::ostream&)>& ecrire)
-{
-    std::ofstream fichier(nom, std::ios::binary | std::ios::trunc);
-    if (!fichier.is_open())
-        return false;
-    ecrire(fichier);
-    fichier.close();
-    if (!fichier.fail())
-        return true;
-    std::remove(nom.c_str());
-    return false;
-}
-
 void OFD_afficheur::fichier_pdf()
 {
     if (filtre_imp == nullptr)
         return;
-    if (!ecrire_export(nom_pdf, [&](std::ostream& flux) { filtre_imp->imprime_pdf(flux); })) {
+    if (!ecrire_fichier_entier(nom_pdf, [&](std::ostream& flux) { filtre_imp->imprime_pdf(flux); })) {
         fl_show_Smessages(message_export(langue, false, nom_pdf));
         return;
     }
@@ -290,7 +273,7 @@ void OFD_afficheur::fichier_texte()
 {
     if (filtre_text == nullptr)
         return;
-    const bool ecrit = ecrire_export(nom_texte, [&](std::ostream& flux) { filtre_text->imprime(flux); });
+    const bool ecrit = ecrire_fichier_entier(nom_texte, [&](std::ostream& flux) { filtre_text->imprime(flux); });
     fl_show_Smessages(message_export(langue, ecrit, nom_texte));
 }
 

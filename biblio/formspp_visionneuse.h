@@ -75,7 +75,10 @@ public:
     void page_numero(int n);
     // The exports, written with the writers of formspp_export.h: "tmp.pdf", then opened
     // with commande_pdf when there is one (else a message says it was written); "tmp.txt"
-    // and a message. A file that cannot be written whole is reported and left absent.
+    // and a message. Each is put under its name as a whole new file (ecrire_fichier_entier:
+    // what stood there, a link included, is replaced, never written through; a folder or a
+    // FIFO there is refused at once). A file that cannot be written whole is reported and
+    // the name left as it was.
     // imprime_tmp_pdf and imprime_tmp_ps run the viewer program on "tmp.pdf" (commande_pdf)
     // or "tmp.ps" ("ghostview"), wait for it, then delete the file.
     void fichier_pdf();

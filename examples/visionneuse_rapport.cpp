@@ -6,7 +6,6 @@
 //
 // A report file holds one report line per line (CR LF or LF): "#C" and "#P" lines give
 // column widths, "#T" lines are rules, the others are text with "#"-separated fields.
-#include <fstream>
 #include <iostream>
 
 #include <FL/Fl.H>
@@ -14,6 +13,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
+#include "ecriture_fichiers.h"
 #include "flux_texte.h"
 #include "formspp.h"
 
@@ -30,21 +30,22 @@ static bool lire_rapport(const String& nom, list_String& lignes)
     return true;
 }
 
-// The writers write their CR LF line ends themselves: the file takes their bytes as they come.
+// The writers write their CR LF line ends themselves; each export is put under its name as a
+// whole new file, what stood there (a link included) replaced, never written through.
 static bool ecrire(const String& nom, OFD_afficheur_filtre_impression* impression, OFD_afficheur_filtre_texte* texte,
                    bool pdf)
 {
-    std::ofstream fichier(nom, std::ios::binary);
-    if (impression != nullptr && pdf)
-        impression->imprime_pdf(fichier);
-    else if (impression != nullptr)
-        impression->imprime_postscript(fichier);
-    else
-        texte->imprime(fichier);
-    fichier.close();
-    if (fichier.fail())
+    const bool ecrit = ecrire_fichier_entier(nom, [&](std::ostream& fichier) {
+        if (impression != nullptr && pdf)
+            impression->imprime_pdf(fichier);
+        else if (impression != nullptr)
+            impression->imprime_postscript(fichier);
+        else
+            texte->imprime(fichier);
+    });
+    if (!ecrit)
         std::cerr << nom_programme << " : " << nom << " non ecrit" << std::endl;
-    return !fichier.fail();
+    return ecrit;
 }
 
 static int exporter(const String& nom)

@@ -8,10 +8,9 @@
 // main_fuzz.cpp: up to 1000 inputs per forked process.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "boucle_afl.h"
@@ -21,15 +20,12 @@
 
 namespace {
 
-// The bytes of an export written through the text file stream, in a file beside the input.
-String exporter(const String& nom, const std::function<void(std::ostream&)>& ecrire)
+// The bytes of an export, as the writers hand them to the file.
+String exporter(const std::function<void(std::ostream&)>& ecrire)
 {
-    {
-        ofstream_texte fichier(nom);
-        ecrire(fichier);
-    }
-    std::ifstream lu(nom, std::ios::binary);
-    return String(std::istreambuf_iterator<char>(lu), std::istreambuf_iterator<char>());
+    std::ostringstream octets;
+    ecrire(octets);
+    return octets.str();
 }
 
 void verifier(const char* genre, const String& defaut)
@@ -49,7 +45,6 @@ int main(int argc, char** argv)
         return 2;
     }
     const String rapport = argv[1];
-    const String sortie = rapport + ".export";
     __AFL_INIT();
     while (__AFL_LOOP(1000)) {
         std::vector<String> lignes;
@@ -63,10 +58,10 @@ int main(int argc, char** argv)
         std::unique_ptr<OFD_afficheur_filtre_impression> impression(
             new OFD_afficheur_filtre_impression(lignes.data(), nombre));
         OFD_afficheur_filtre_texte texte(lignes.data(), nombre);
-        verifier("pdf", defaut_pdf(exporter(sortie, [&](std::ostream& f) { impression->imprime_pdf(f); })));
+        verifier("pdf", defaut_pdf(exporter([&](std::ostream& f) { impression->imprime_pdf(f); })));
         verifier("postscript",
-                 defaut_postscript(exporter(sortie, [&](std::ostream& f) { impression->imprime_postscript(f); })));
-        verifier("texte", defaut_texte(exporter(sortie, [&](std::ostream& f) { texte.imprime(f); }), lignes.size()));
+                 defaut_postscript(exporter([&](std::ostream& f) { impression->imprime_postscript(f); })));
+        verifier("texte", defaut_texte(exporter([&](std::ostream& f) { texte.imprime(f); }), lignes.size()));
     }
     return 0;
 }

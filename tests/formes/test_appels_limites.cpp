@@ -1,6 +1,6 @@
 // Library calls at the edges of their arguments, each with its defined result: pages of no
 // row, panels taller than the lamps' table, coordinates at the ends of int, angles that are
-// not numbers, names of one character. Run in the sanitizer build too, where an overflow, a
+// not numbers, the PDF writer's steps out of order, names of one character. Run in the sanitizer build too, where an overflow, a
 // division by zero or a read outside a table stops the test program.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <sstream>
 
 #include <FL/Fl_Window.H>
 
@@ -123,6 +124,26 @@ TEST(AppelsAuxLimites, UnResultatDefiniPourChaque)
         {"largeur_messages(INT_MAX)", [] { return largeur_messages(INT_MAX) == 6 * ((INT_MAX - 10) / 6) + 10; }},
         {"largeur_messages(INT_MIN)", [] { return largeur_messages(INT_MIN) == 10; }},
         {"largeur_messages(80)", [] { return largeur_messages(80) == 490; }},
+        // The PDF writer's steps before begin_pdf: their part written, with a table of offsets 0.
+        {"next_page_pdf then end_pdf before begin_pdf",
+         [] {
+             String ligne = "a";
+             std::unique_ptr<OFD_afficheur_filtre_impression> filtre(new OFD_afficheur_filtre_impression(&ligne, 1));
+             std::ostringstream flux;
+             filtre->next_page_pdf(flux, 1);
+             filtre->end_pdf(flux);
+             const String pdf = flux.str();
+             return pdf.find("\r\n0 6\r\n0000000000 65535 f\r\n0000000000 00000 n\r\n") != String::npos
+                    && pdf.size() > 7 && pdf.compare(pdf.size() - 7, 7, "%%EOF\r\n") == 0;
+         }},
+        {"end_pdf alone",
+         [] {
+             String ligne = "a";
+             std::unique_ptr<OFD_afficheur_filtre_impression> filtre(new OFD_afficheur_filtre_impression(&ligne, 1));
+             std::ostringstream flux;
+             filtre->end_pdf(flux);
+             return flux.str().find("\r\n10 2\r\n0000000000 00000 n\r\n") != String::npos;
+         }},
         // Names of one character.
         {"checkvarname of one letter", [] { return checkvarname("a"); }},
         {"checkvarname of one digit", [] { return !checkvarname("9"); }},

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -31,6 +32,19 @@ bool existe(const std::string& nom)
 {
     struct stat etat;
     return lstat(nom.c_str(), &etat) == 0;
+}
+
+// The call made under a file size limit of 100 bytes, its signal ignored; both lifted after.
+void sous_limite_de_taille(const std::function<void()>& appel)
+{
+    struct rlimit limite;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limite));
+    const struct rlimit petite = {100, limite.rlim_max};
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &petite));
+    appel();
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limite));
+    std::signal(SIGXFSZ, signal_avant);
 }
 
 // A scratch folder made current for the test, and left afterwards.
@@ -109,15 +123,9 @@ TEST_F(DossierCourant, MessageLongEnregistreEnCrLf)
     struct stat etat;
     ASSERT_EQ(0, lstat("plein.txt", &etat));
     EXPECT_TRUE(S_ISREG(etat.st_mode));
-    // Past a file size limit (its signal ignored) nothing is written: the old message stays whole.
-    struct rlimit limite;
-    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &limite));
-    const struct rlimit petite = {1024, limite.rlim_max};
-    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &petite));
-    const bool ecrit = enregistrer_message("message.txt", String(4096, 'z'));
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limite));
-    std::signal(SIGXFSZ, signal_avant);
+    // Past a file size limit nothing is written: the old message stays whole.
+    bool ecrit = true;
+    sous_limite_de_taille([&] { ecrit = enregistrer_message("message.txt", String(4096, 'z')); });
     EXPECT_FALSE(ecrit);
     EXPECT_EQ("x", lire_fichier("message.txt"));
 }
@@ -239,19 +247,39 @@ TEST_F(ExportsAfficheur, EchecsDEcriture)
     afficheur_->fichier_texte();
     EXPECT_TRUE(existe("tmp.txt"));
 
-    // A full disk: nothing stays under the name, and the viewer program is not started.
+    // A write that fails past a file size limit: the file under the name is left as it was,
+    // and the viewer program is not started.
     std::ofstream script("visionneuse");
     script << "#!/bin/sh\ntouch lancee\n";
     script.close();
     ASSERT_EQ(0, chmod("visionneuse", 0755));
     afficheur_->commande_pdf = dossier_ + "/visionneuse";
-    ASSERT_EQ(0, symlink("/dev/full", "tmp.pdf"));
-    afficheur_->fichier_pdf();
-    EXPECT_FALSE(existe("tmp.pdf"));
+    std::ofstream("tmp.pdf") << "ancien";
+    sous_limite_de_taille([&] { afficheur_->fichier_pdf(); });
+    EXPECT_EQ("ancien", lire_fichier("tmp.pdf"));
     EXPECT_FALSE(existe("lancee"));
     // Written this time: the same viewer runs.
     afficheur_->fichier_pdf();
     EXPECT_TRUE(existe("lancee"));
+}
+
+TEST_F(ExportsAfficheur, UnLienEstRemplacePasSuivi)
+{
+    // Links named tmp.txt and tmp.pdf, to a victim and to a full disk: each export replaces
+    // its link, the victim keeps its bytes. The PDF is written (no viewer program: a message).
+    std::ofstream("victime") << "ancien";
+    ASSERT_EQ(0, symlink("victime", "tmp.txt"));
+    ASSERT_EQ(0, symlink("/dev/full", "tmp.pdf"));
+    afficheur_->fichier_texte();
+    afficheur_->fichier_pdf();
+    EXPECT_EQ("ancien", lire_fichier("victime"));
+    struct stat etat;
+    for (const char* nom : {"tmp.txt", "tmp.pdf"}) {
+        ASSERT_EQ(0, lstat(nom, &etat)) << nom;
+        EXPECT_TRUE(S_ISREG(etat.st_mode)) << nom;
+    }
+    EXPECT_EQ(std::string(55, '-') + "\r\na#b\r\n" + std::string(55, '-') + "\r\n", lire_fichier("tmp.txt"));
+    EXPECT_EQ(0u, lire_fichier("tmp.pdf").find("%PDF-1.4\r\n"));
 }
 
 TEST_F(ExportsAfficheur, VisionneuseLanceePuisFichierSupprime)

@@ -2,10 +2,14 @@
 // report's exports relies on: well-formed exports pass, and each kind of fault is found.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "flux_texte.h"
+#include "formspp_export.h"
 #include "structure_exports.h"
 
 namespace {
@@ -68,4 +72,24 @@ TEST(StructureExports, PostScriptEtTexte)
     EXPECT_EQ("", defaut_texte(crlf({"a#b", "", "-----"}), 3));
     EXPECT_NE("", defaut_texte(crlf({"a#b", "-----"}), 3));
     EXPECT_NE("", defaut_texte("a#b\r\n-----\n", 2));
+}
+
+TEST(StructureExports, ExportsDuRapportLivre)
+{
+    // The shipped report, read and exported as the viewer does it: all three well formed.
+    std::vector<String> lignes;
+    ifstream_texte fichier(String(TARVIK_EXEMPLES) + "/rapport_tp.txt");
+    for (String ligne; std::getline(fichier, ligne);)
+        lignes.push_back(ligne);
+    ASSERT_GT(lignes.size(), 77u) << "more than one page";
+    const int nombre = static_cast<int>(lignes.size());
+    std::unique_ptr<OFD_afficheur_filtre_impression> impression(new OFD_afficheur_filtre_impression(lignes.data(), nombre));
+    OFD_afficheur_filtre_texte texte(lignes.data(), nombre);
+    std::ostringstream pdf, postscript, txt;
+    impression->imprime_pdf(pdf);
+    impression->imprime_postscript(postscript);
+    texte.imprime(txt);
+    EXPECT_EQ("", defaut_pdf(pdf.str()));
+    EXPECT_EQ("", defaut_postscript(postscript.str()));
+    EXPECT_EQ("", defaut_texte(txt.str(), lignes.size()));
 }

@@ -1,6 +1,7 @@
 #!/bin/bash
 # test_visionneuse.sh — the report viewer driven in a private X server through the example
-# program: pages, page entry, the PDF and text exports, the PDF viewer program, the ways out.
+# program: pages, page entry, the PDF and text exports, the PDF viewer program, the ways out;
+# and its exports without a window, in place of links and refused on FIFOs.
 # Usage: test_visionneuse.sh CAS, with VISIONNEUSE (the example program), RAPPORT (the
 # shipped report) and CAPTURES (folder of kept screenshots) in the environment.
 set -u
@@ -227,12 +228,12 @@ cas_echec_ecriture() {
     verifier_fin
 }
 
-# The same in English, on a full disk: nothing stays under the name.
+# The same in English, on FIFOs: refused at once (the window waits for no reader), and left
+# as they were.
 cas_echec_ecriture_anglais() {
     installer_lecteur
     mkdir -p "$TRAVAIL/dossier"
-    ln -s /dev/full "$TRAVAIL/dossier/tmp.txt"
-    ln -s /dev/full "$TRAVAIL/dossier/tmp.pdf"
+    mkfifo "$TRAVAIL/dossier/tmp.txt" "$TRAVAIL/dossier/tmp.pdf"
     ouvrir "$NOM_LECTEUR" 1
     appuyer_pour_boite "$ZONE_TEXTE"
     boite_attendue texte_non_ecrit "no generation of tmp.txt file"
@@ -241,7 +242,8 @@ cas_echec_ecriture_anglais() {
     [[ -e $TRAVAIL/arguments ]] && echec "le lecteur a ete lance"
     appuyer "$ZONE_ANNULER"
     verifier_fin
-    verifier_egal "fichiers" "$(ls -A "$DOSSIER")" ""
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER" | tr '\n' ' ')" "tmp.pdf tmp.txt "
+    [[ -p $DOSSIER/tmp.pdf && -p $DOSSIER/tmp.txt ]] || echec "les FIFO ont ete remplacees"
 }
 
 cas_anglais() {
@@ -293,6 +295,40 @@ cas_exports_rendus() {
     [[ $(convert "$TRAVAIL/rendu-1.png" -format '%k' info:) -gt 1 ]] || echec "page PDF vide"
 }
 
+# Without a window: exports named by links, to a victim and to a full disk, are put in place
+# of the links; the victim keeps its bytes.
+cas_exports_liens() {
+    DOSSIER=$TRAVAIL/dossier
+    mkdir -p "$DOSSIER"
+    printf 'ancien' >"$TRAVAIL/victime"
+    ln -s ../victime "$DOSSIER/tmp.pdf"
+    ln -s ../victime "$DOSSIER/tmp.ps"
+    ln -s /dev/full "$DOSSIER/tmp.txt"
+    (cd "$DOSSIER" && env -u DISPLAY "$VISIONNEUSE" --exports "$RAPPORT") || echec "exports"
+    verifier_egal "victime" "$(cat "$TRAVAIL/victime")" "ancien"
+    local nom
+    for nom in tmp.pdf tmp.ps tmp.txt; do
+        [[ -f $DOSSIER/$nom && ! -L $DOSSIER/$nom ]] || echec "$nom n'est pas un fichier a la place du lien"
+    done
+    verifier_pdf "$DOSSIER/tmp.pdf"
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER" | tr '\n' ' ')" "tmp.pdf tmp.ps tmp.txt "
+}
+
+# Without a window: FIFOs named tmp.pdf and tmp.txt are refused at once (the program, bounded
+# far above what it takes, would be killed if it waited), tmp.ps is written, the FIFOs stay.
+cas_exports_fifo() {
+    DOSSIER=$TRAVAIL/dossier
+    mkdir -p "$DOSSIER"
+    mkfifo "$DOSSIER/tmp.pdf" "$DOSSIER/tmp.txt"
+    local statut=0
+    (cd "$DOSSIER" && env -u DISPLAY timeout -s KILL 60 "$VISIONNEUSE" --exports "$RAPPORT") 2>"$TRAVAIL/erreur" || statut=$?
+    verifier_egal "statut" "$statut" 1
+    verifier_egal "messages" "$(cat "$TRAVAIL/erreur")" \
+        "$(printf 'visionneuse_rapport : tmp.pdf non ecrit\nvisionneuse_rapport : tmp.txt non ecrit')"
+    [[ -p $DOSSIER/tmp.pdf && -p $DOSSIER/tmp.txt ]] || echec "les FIFO ont ete remplacees"
+    verifier_egal "fichiers" "$(ls -A "$DOSSIER" | tr '\n' ' ')" "tmp.pdf tmp.ps tmp.txt "
+}
+
 cas_repos_processeur() {
     ouvrir
     verifier_repos "la visionneuse"
@@ -302,7 +338,7 @@ cas_repos_processeur() {
 
 preparer
 outils_requis qpdf pdftoppm gs
-if [[ $CAS != exports_rendus ]]; then
+if [[ $CAS != exports_* ]]; then
     demarrer_x
 fi
 declare -F "cas_$CAS" >/dev/null || echec "cas inconnu"
