@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "ecriture_fichiers.h"
+#include "octets_fichier.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +32,6 @@ std::string dossier_neuf()
     std::string modele = testing::TempDir() + "tarvik_ecriture_XXXXXX";
     EXPECT_NE(nullptr, mkdtemp(&modele[0]));
     return modele;
-}
-
-std::string octets(const std::string& nom)
-{
-    std::ifstream f(nom, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void ecrire_octets(const std::string& nom, const std::string& texte)
-{
-    std::ofstream f(nom, std::ios::binary);
-    f << texte;
 }
 
 // Runs the work in a child process and gives its exit status (128 + the signal when a

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "flux_texte.h"
+#include "octets_fichier.h"
 
 namespace {
 
@@ -16,18 +17,6 @@ const int bloc = tampon_lecture_crlf::taille_bloc;
 std::string chemin(const char* nom)
 {
     return testing::TempDir() + "tarvik_flux_texte_" + nom;
-}
-
-std::string octets(const std::string& nom)
-{
-    std::ifstream f(nom, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-void ecrire_octets(const std::string& nom, const std::string& texte)
-{
-    std::ofstream f(nom, std::ios::binary);
-    f << texte;
 }
 
 // What ifstream_texte delivers, read one character at a time or in one call.
