@@ -53,4 +53,4 @@ TEST_P(Exemple, AssembleEnSonFichierMachine)
     std::remove((base + ".log").c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Exemples, Exemple, testing::Values("somme", "produit", "maximum", "rebours"));
+INSTANTIATE_TEST_SUITE_P(Exemples, Exemple, testing::Values("somme", "produit", "maximum", "rebours", "compteur"));

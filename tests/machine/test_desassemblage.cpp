@@ -136,7 +136,7 @@ TEST(Desassemblage, AllerRetourDesExemples)
         ++exemples;
     }
     closedir(dossier);
-    EXPECT_GE(exemples, 4);
+    EXPECT_GE(exemples, 5);
 }
 
 // Programs drawn at random: every instruction a source can write, every mode, operands
