@@ -117,13 +117,33 @@ cas_bibliotheque() {
 }
 
 # The desktop files as the desktop reads them: entry, MIME type, highlighting, man page.
+# verifier_entree PROGRAMME COMMANDE TYPE: the program's desktop entry is valid, runs the
+# command on the file opened, and opens files of the MIME type.
+verifier_entree() {
+    local entree=$STAGING/share/applications/$1.desktop
+    desktop-file-validate "$entree" >"$TRAVAIL/desktop.log" 2>&1 ||
+        echec "desktop-file-validate $1 : $(cat "$TRAVAIL/desktop.log")"
+    [[ ! -s $TRAVAIL/desktop.log ]] || echec "desktop-file-validate $1 : $(cat "$TRAVAIL/desktop.log")"
+    grep -qx "Exec=$2" "$entree" || echec "Exec de l'entree $1"
+    grep -qx "MimeType=$3;" "$entree" || echec "MimeType de l'entree $1"
+}
+
+# verifier_page PROGRAMME TEXTE: the program's man page renders without a warning and shows
+# the text (one of its messages).
+verifier_page() {
+    local page=$STAGING/share/man/man1/$1.1.gz
+    [[ -f $page ]] || echec "page de manuel de $1"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$TRAVAIL/man.log" ||
+        echec "man $1 : $(cat "$TRAVAIL/man.log")"
+    [[ ! -s $TRAVAIL/man.log ]] || echec "man $1 : $(cat "$TRAVAIL/man.log")"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat -l "$page" >"$TRAVAIL/man.txt" 2>/dev/null
+    grep -q "$2" "$TRAVAIL/man.txt" || echec "la page de $1 ne montre pas les messages"
+}
+
 cas_bureau() {
     local partage=$STAGING/share
-    desktop-file-validate "$partage/applications/tarvik.desktop" >"$TRAVAIL/desktop.log" 2>&1 ||
-        echec "desktop-file-validate : $(cat "$TRAVAIL/desktop.log")"
-    [[ ! -s $TRAVAIL/desktop.log ]] || echec "desktop-file-validate : $(cat "$TRAVAIL/desktop.log")"
-    grep -qx 'Exec=tarvik %f' "$partage/applications/tarvik.desktop" || echec "Exec de l'entree"
-    grep -qx 'MimeType=text/x-tarvik-acc;' "$partage/applications/tarvik.desktop" || echec "MimeType de l'entree"
+    verifier_entree tarvik 'tarvik %f' text/x-tarvik-acc
+    verifier_entree tarvik-simu 'tarvik-simu -f %f' application/x-tarvik-machine
     [[ -f $partage/icons/hicolor/scalable/apps/tarvik.svg ]] || echec "icone"
     xmllint --noout "$partage/icons/hicolor/scalable/apps/tarvik.svg" 2>"$TRAVAIL/xml.log" || echec "icone : $(cat "$TRAVAIL/xml.log")"
 
@@ -132,6 +152,8 @@ cas_bureau() {
     cp "$partage/mime/packages/tarvik.xml" "$TRAVAIL/mime/packages/"
     update-mime-database "$TRAVAIL/mime" >"$TRAVAIL/mime.log" 2>&1 || echec "update-mime-database : $(cat "$TRAVAIL/mime.log")"
     grep -q '^text/x-tarvik-acc:\*\.acc$' "$TRAVAIL/mime/globs" || echec "glob *.acc absent : $(cat "$TRAVAIL/mime/globs")"
+    grep -q '^application/x-tarvik-machine:\*\.bin$' "$TRAVAIL/mime/globs" ||
+        echec "glob *.bin absent : $(cat "$TRAVAIL/mime/globs")"
 
     local version
     for version in 4 5; do
@@ -140,13 +162,35 @@ cas_bureau() {
             echec "tarvik.lang : $(cat "$TRAVAIL/lang.log")"
     done
 
-    local page=$partage/man/man1/tarvik.1.gz
-    [[ -f $page ]] || echec "page de manuel"
-    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$TRAVAIL/man.log" ||
-        echec "man : $(cat "$TRAVAIL/man.log")"
-    [[ ! -s $TRAVAIL/man.log ]] || echec "man : $(cat "$TRAVAIL/man.log")"
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -P cat -l "$page" >"$TRAVAIL/man.txt" 2>/dev/null
-    grep -q 'generation de' "$TRAVAIL/man.txt" || echec "la page ne montre pas les messages"
+    verifier_page tarvik 'generation de'
+    verifier_page tarvik-simu 'instruction invalide'
+}
+
+# The installed simulator, headless: every example disassembled into a source that the
+# installed assembler turns back into the same machine file, and run to its stop; the
+# window library never loaded, even with DISPLAY set.
+cas_simulateur() {
+    local bin base sortie statut
+    [[ -x $STAGING/bin/tarvik-simu ]] || echec "pas de bin/tarvik-simu installe"
+    for bin in "$EXEMPLES"/*.bin; do
+        base=$(basename "$bin" .bin)
+        sortie=$(cd "$TRAVAIL" && env -u DISPLAY "$STAGING/bin/tarvik-simu" -d "$bin" 2>"$TRAVAIL/$base.err")
+        verifier_egal "statut de -d pour $base" "$?" 0
+        printf '%s' "$sortie" >"$TRAVAIL/copie_$base.acc"
+        (cd "$TRAVAIL" && env -u DISPLAY "$STAGING/bin/tarvik" "copie_$base.acc" >/dev/null 2>&1) ||
+            echec "le desassemblage de $base ne s'assemble pas"
+        verifier_egal "octets reassembles de $base" "$(octets "$TRAVAIL/copie_$base.bin")" "$(octets "$bin")"
+        sortie=$(env -u DISPLAY "$STAGING/bin/tarvik-simu" -p 100000 "$bin" 2>"$TRAVAIL/$base.err")
+        statut=$?
+        verifier_egal "statut de $base" "$statut" 0
+        [[ $(tail -n 1 <<<"$sortie") == "arret a "* ]] || echec "etat final de $base : $sortie"
+        verifier_egal "erreurs de $base" "$(cat "$TRAVAIL/$base.err")" ""
+    done
+    sortie=$(env -u DISPLAY "$STAGING/bin/tarvik-simu" -v)
+    verifier_egal "version" "$sortie" "TARVIK-SIMU : simulateur de machine a accumulateur  $VERSION"
+    LD_DEBUG=files DISPLAY=:4095 "$STAGING/bin/tarvik-simu" "$EXEMPLES/somme.bin" >/dev/null 2>"$TRAVAIL/ld.log"
+    grep -q 'file=' "$TRAVAIL/ld.log" || echec "pas de rapport du chargeur"
+    ! grep -E 'file=[^ ]*(fltk|libX|xcb|fenetres)' "$TRAVAIL/ld.log" || echec "bibliotheque de fenetres chargee"
 }
 
 # Vim, with only the installed files added to its runtime path: the file type of a .acc file
