@@ -5,7 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "chargement.h"
+#include "machine.h"
 
 namespace fs = std::filesystem;
 
@@ -116,4 +116,25 @@ TEST(Chargement, EnTeteSeul)
     ASSERT_EQ(refus_machine::aucun, charger_fichier_machine(fichier_de("seul.bin", {0, 4, 0x12, 0x34}), *programme).refus);
     EXPECT_EQ(0x1234, programme->adresse_chargement);
     EXPECT_EQ(0u, programme->octets_places);
+}
+
+// The machine loads a file straight into its starting memory; a refused one leaves it
+// without program.
+TEST(Chargement, DansLaMachine)
+{
+    machine_acc machine;
+    ASSERT_EQ(refus_machine::aucun,
+              machine.charger(fichier_de("machine.bin", {0x00, 0x06, 0x01, 0x00, 0x01, 0x05})).refus);
+    EXPECT_EQ(0x0100, machine.adresse_chargement());
+    EXPECT_EQ(0x0100, machine.pc());
+    EXPECT_EQ(0x01, machine.octet(0x0100));
+    EXPECT_EQ(0x05, machine.octet(0x0101));
+    const uint8_t donnee = 0x42;
+    machine.poser_octets(0x0200, &donnee, 1);
+    machine.reinitialiser();
+    EXPECT_EQ(0x42, machine.octet(0x0200));
+    EXPECT_EQ(refus_machine::longueur_differente, machine.charger(fichier_de("court.bin", {0x00, 0x09, 0x00, 0x00})).refus);
+    EXPECT_EQ(0x0000, machine.adresse_chargement());
+    EXPECT_EQ(0x00, machine.octet(0x0100));
+    EXPECT_EQ(0x00, machine.octet(0x0200));
 }

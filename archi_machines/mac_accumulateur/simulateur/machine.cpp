@@ -75,8 +75,10 @@ inline bool branchement_pris(uint8_t nz, bool v, bool c)
 
 machine_acc::machine_acc() : internal_espace(static_cast<espace*>(std::calloc(1, sizeof(espace))))
 {
+    // An aggregate of bytes and numbers, made by calloc all 0: the program without bytes.
     if (!internal_espace)
         throw std::bad_alloc();
+    internal_espace->initial.longueur = taille_entete;
 }
 
 void machine_acc::liberation::operator()(espace* e) const
@@ -91,23 +93,31 @@ void machine_acc::effacer_points_arret()
 
 void machine_acc::installer(const programme_machine& programme)
 {
-    std::memcpy(internal_espace->image_initiale, programme.image.data(), taille_image);
-    internal_adresse_chargement = programme.adresse_chargement;
+    internal_espace->initial = programme;
     reinitialiser();
+}
+
+resultat_chargement machine_acc::charger(const String& nom)
+{
+    const resultat_chargement resultat = charger_fichier_machine(nom, internal_espace->initial);
+    if (resultat.refus != refus_machine::aucun)
+        internal_espace->initial = programme_machine{};
+    reinitialiser();
+    return resultat;
 }
 
 void machine_acc::poser_octets(uint16_t adresse, const uint8_t* octets, std::size_t nombre)
 {
     for (std::size_t k = 0; k < nombre && adresse + k < static_cast<std::size_t>(taille_image); ++k)
-        internal_espace->image_initiale[adresse + k] = internal_espace->memoire[adresse + k] = octets[k];
+        internal_espace->initial.image[adresse + k] = internal_espace->memoire[adresse + k] = octets[k];
 }
 
 void machine_acc::reinitialiser()
 {
-    std::memcpy(internal_espace->memoire, internal_espace->image_initiale, taille_image);
+    std::memcpy(internal_espace->memoire, internal_espace->initial.image.data(), taille_image);
     internal_a = 0;
     internal_x = 0;
-    internal_pc = internal_adresse_chargement;
+    internal_pc = internal_espace->initial.adresse_chargement;
     internal_nz = 1;
     internal_v = internal_c = false;
     internal_pas = 0;

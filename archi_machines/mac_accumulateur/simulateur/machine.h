@@ -62,13 +62,17 @@ public:
     // ---- Program and reset ----
     // Makes the program's image the memory the machine starts from, and resets.
     void installer(const programme_machine& programme);
+    // Loads the machine file straight into the memory the machine starts from (as
+    // charger_fichier_machine, without a copy), and resets; a refused file leaves the
+    // machine as a machine without program (all memory 0, load address 0).
+    resultat_chargement charger(const String& nom);
     // Puts bytes into the starting memory (and the current memory) from that address on, as
     // the command line's -s: they survive reset. Bytes that would pass $FFFF are not stored.
     void poser_octets(uint16_t adresse, const uint8_t* octets, std::size_t nombre);
     // Memory back to the starting memory, A, X and the flags to 0, PC to the load address,
     // no steps done, the history emptied, the input source started again.
     void reinitialiser();
-    uint16_t adresse_chargement() const { return internal_adresse_chargement; }
+    uint16_t adresse_chargement() const { return internal_espace->initial.adresse_chargement; }
 
     // ---- Ports and limit ----
     // Neither is owned; null for none. Set them before running.
@@ -143,13 +147,12 @@ private:
     struct espace {
         uint8_t memoire[taille_image];
         uint8_t points_arret[taille_image];
-        uint8_t image_initiale[taille_image];
+        programme_machine initial;  // its image is the starting memory
     };
     struct liberation {
         void operator()(espace* e) const;
     };
     std::unique_ptr<espace, liberation> internal_espace;
-    uint16_t internal_adresse_chargement = 0;
     uint8_t internal_a = 0;
     uint16_t internal_x = 0;
     uint16_t internal_pc = 0;

@@ -84,27 +84,35 @@ void signaler_erreur(std::ostream& sortie, std::ostream& erreurs, const String& 
     erreurs << message << std::endl;
 }
 
+// Says why the machine file is refused; false when it was not.
+bool refuse(const resultat_chargement& resultat, const String& nom, std::ostream& sortie, std::ostream& erreurs)
+{
+    if (resultat.refus == refus_machine::aucun)
+        return false;
+    signaler_erreur(sortie, erreurs, String(nom_programme) + " : " + nom + " : " + message_refus(resultat));
+    return true;
+}
+
 // Loads the machine file, or says why it is refused; null then.
 std::unique_ptr<programme_machine> charger(const String& nom, std::ostream& sortie, std::ostream& erreurs)
 {
     // Not zeroed first: the loader sets every byte of the image.
     std::unique_ptr<programme_machine> programme(new programme_machine);
-    const resultat_chargement resultat = charger_fichier_machine(nom, *programme);
-    if (resultat.refus == refus_machine::aucun)
-        return programme;
-    signaler_erreur(sortie, erreurs, String(nom_programme) + " : " + nom + " : " + message_refus(resultat));
-    return nullptr;
+    if (refuse(charger_fichier_machine(nom, *programme), nom, sortie, erreurs))
+        return nullptr;
+    return programme;
 }
 
-int lancer(const options_simu& options, const programme_machine& programme, std::ostream& sortie,
-           std::ostream& erreurs)
+int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
 {
+    // The file goes straight into the machine's starting memory.
     auto machine = std::make_unique<machine_acc>();
+    if (refuse(machine->charger(options.fichier), options.fichier, sortie, erreurs))
+        return statut_refus;
     entree_liste entree(options.entrees);
     sortie_texte evenements(sortie, options.trace);
     machine->source(&entree);
     machine->puits(&evenements);
-    machine->installer(programme);
     for (const octets_poses& poses : options.poses)
         machine->poser_octets(poses.adresse, poses.valeurs.data(), poses.valeurs.size());
     machine->limite(options.limite);
@@ -178,20 +186,17 @@ int executer_simu(const options_simu& options, std::ostream& sortie, std::ostrea
     default:
         break;
     }
+    if (options.mode == mode_simu::execution)
+        return lancer(options, sortie, erreurs);
     const std::unique_ptr<programme_machine> programme = charger(options.fichier, sortie, erreurs);
     if (!programme)
         return statut_refus;
-    switch (options.mode) {
-    case mode_simu::desassemblage:
-        // As a source: END ends it, without a line end after it.
-        sortie << desassembler(*programme);
-        sortie.flush();
-        return statut_arret;
-    case mode_simu::listing:
+    if (options.mode == mode_simu::listing)
         return lister(options.fichier, *programme, sortie, erreurs);
-    default:
-        return lancer(options, *programme, sortie, erreurs);
-    }
+    // The disassembly, as a source: END ends it, without a line end after it.
+    sortie << desassembler(*programme);
+    sortie.flush();
+    return statut_arret;
 }
 
 int tarvik_simu_main(int argc, char** argv)
