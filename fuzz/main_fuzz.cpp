@@ -9,9 +9,9 @@
 // scanner failure). In this build only, the link turns exit into __wrap_exit, which throws
 // the status back to the loop: the run's objects are unwound (its files are closed) and the
 // next input starts a new run. The scanner's line counter, the parser and the image are
-// set afresh by each run; what an ended run leaves allocated (its program, the grammar's
-// pieces of line) is freed when the forked process ends. Crashes and hangs are found as in
-// the normal program; exit statuses are not looked at.
+// set afresh by each run; what an ended run leaves allocated (its program) is freed when
+// the forked process ends. Crashes and hangs are found as in the normal program; exit
+// statuses are not looked at.
 #include <cstdlib>
 
 #include "boucle_afl.h"
