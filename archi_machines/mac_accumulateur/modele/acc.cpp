@@ -41,6 +41,7 @@ static const char* const message_etiquette = "etiquette ";
 static const char* const message_deja_definie = " deja definie!";
 static const char* const message_introuvable = " introuvable!";
 static const char* const message_directive_inconnue = "WARNING: directive inconnue a la ligne ";
+static const char* const message_org_apres_instructions = "WARNING: ORG apres la premiere instruction a la ligne ";
 
 
 int taille_instruction(int inst)
@@ -234,6 +235,17 @@ void acc_tpen_fichier::replace()
             ligne.adresse(static_cast<int>(static_cast<uint32_t>(nouv_adresse) - static_cast<uint32_t>(pc_origine)));
         else
             ligne.adresse(nouv_adresse);
+    }
+}
+
+void acc_tpen_fichier::avertir_org_apres_instructions(std::ostream& erreurs) const
+{
+    bool apres_instruction = false;
+    for (const acc_tpe_ligne& ligne : internal_sequence) {
+        if (ligne.tpe_ordre() == ordre_instruction)
+            apres_instruction = true;
+        else if (apres_instruction && ligne.tpe_ordre() == ordre_directive && ligne.inst() == directive_org)
+            erreurs << message_org_apres_instructions << ligne.num_ligne() - 1 << std::endl;
     }
 }
 

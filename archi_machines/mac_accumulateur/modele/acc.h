@@ -171,6 +171,11 @@ public:
     // distance from the instruction for the branches and NOP). Ends the process with
     // status 1 on a label defined twice or never.
     void replace();
+    // Writes "WARNING: ORG apres la premiere instruction a la ligne N" and a line end to
+    // erreurs for each ORG that follows an instruction (N the source line, as in the error
+    // messages): such an ORG moves the labels after it but not the bytes, which follow the
+    // bytes before it in the machine file.
+    void avertir_org_apres_instructions(std::ostream& erreurs) const;
     // Length of the machine file of this program, header included (may exceed 65535).
     int taille_machine() const;
     // Builds the image in fichier and writes the machine file to f, byte for byte. The

@@ -132,6 +132,9 @@ int tarvik_main(int argc, char** argv)
     acc_tpen_fichier* pautom = parse(nomf);
     if (pautom == nullptr)
         return 0;
+    // The source assembles all the same, as it always has: the warnings come first, in the
+    // order of the lines, before any label error.
+    pautom->avertir_org_apres_instructions(std::cerr);
     pautom->replace();
 
     // The image must fit its 64 KiB buffer and 16-bit length: refused before any file is touched.
