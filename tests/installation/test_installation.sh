@@ -208,6 +208,37 @@ cas_vim() {
         "tarvik tarvik tarvikCommentaire tarvikEtiquette tarvikInstruction tarvikNombre tarvikRegistre tarvikBranchement tarvikEtiquette tarvikEtiquette tarvikDirective"
 }
 
+# Vim, with only the installed files added to its runtime path and its file type plugins on
+# (as Debian's default settings have them), edits a source read with a final line end (as
+# other editors leave it) and writes a new one: both are written without a line end after
+# END, and tarvik assembles them. Without the installed files, Vim writes the line end that
+# makes the same source fail.
+cas_vim_ecriture() {
+    # vim_ecrit RUNTIME FICHIER COMMANDE: the command run on the file, then written; RUNTIME
+    # empty: Vim's own files alone.
+    vim_ecrit() {
+        local rtp=()
+        [[ -n $1 ]] && rtp=(--cmd "set rtp^=$1")
+        vim -Nes -u NONE -i NONE "${rtp[@]}" --cmd 'filetype plugin on' -c "$3" -c 'wq' "$2" \
+            >"$TRAVAIL/vim.log" 2>&1 || echec "vim sur $2 : $(cat "$TRAVAIL/vim.log")"
+    }
+    local installes=$STAGING/share/vim/vimfiles nom sortie
+    printf 'NOP\nEND\n' >"$TRAVAIL/lu.acc"
+    vim_ecrit "$installes" "$TRAVAIL/lu.acc" 'call append(0, "LOAD 5")'
+    vim_ecrit "$installes" "$TRAVAIL/nouveau.acc" 'call setline(1, ["LOAD 5", "NOP", "END"])'
+    vim_ecrit "" "$TRAVAIL/sans_reglages.acc" 'call setline(1, ["LOAD 5", "NOP", "END"])'
+    for nom in lu nouveau; do
+        verifier_egal "$nom.acc ecrit par vim" "$(octets "$TRAVAIL/$nom.acc")" "4c 4f 41 44 20 35 0a 4e 4f 50 0a 45 4e 44"
+        sortie=$(cd "$TRAVAIL" && env -u DISPLAY "$STAGING/bin/tarvik" "$nom.acc" 2>&1) ||
+            echec "tarvik $nom.acc : $sortie"
+        verifier_egal "tarvik $nom.acc" "$sortie" "generation de $nom.bin"
+        verifier_egal "octets de $nom.bin" "$(octets "$TRAVAIL/$nom.bin")" "00 08 00 00 02 00 05 7c"
+    done
+    verifier_egal "sans_reglages.acc ecrit par vim" "$(tail -c 1 "$TRAVAIL/sans_reglages.acc" | od -An -tx1)" " 0a"
+    (cd "$TRAVAIL" && env -u DISPLAY "$STAGING/bin/tarvik" sans_reglages.acc >/dev/null 2>&1)
+    verifier_egal "statut sans les fichiers installes" "$?" 1
+}
+
 type -t "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
 "cas_$NOM_CAS"
 echo "ok : $NOM_CAS"
