@@ -103,11 +103,18 @@ cas_bibliotheque() {
     verifier_egal "pages du rapport" "$(qpdf --show-npages "$TRAVAIL/rapport.pdf")" 2
     sortie=$(env -u DISPLAY "$TRAVAIL/exterieur/exterieur_biblio") || echec "exterieur_biblio"
     verifier_egal "exterieur_biblio" "$sortie" "sans affichage"
-    # The example programs built on the library are installed to be read.
-    local exemple
+    # The example programs built on the library are installed, and build from their installed
+    # copy against the installed library, as their README says.
+    local exemple installes=$STAGING/share/doc/libbiblio-dev/examples
     for exemple in "$EXEMPLES"/*.cpp; do
-        cmp -s "$exemple" "$STAGING/share/doc/libbiblio-dev/examples/$(basename "$exemple")" ||
-            echec "exemple non installe : $(basename "$exemple")"
+        cmp -s "$exemple" "$installes/$(basename "$exemple")" || echec "exemple non installe : $(basename "$exemple")"
+    done
+    cmake -S "$installes" -B "$TRAVAIL/exemples" -DCMAKE_PREFIX_PATH="$STAGING" "${drapeaux[@]}" \
+        >"$TRAVAIL/exemples.log" 2>&1 && cmake --build "$TRAVAIL/exemples" -j2 >>"$TRAVAIL/exemples.log" 2>&1 ||
+        echec "exemples installes : $(cat "$TRAVAIL/exemples.log")"
+    grep -q -- "$STAGING" "$TRAVAIL/exemples/CMakeCache.txt" || echec "exemples : biblio pas trouvee dans le staging"
+    for exemple in "$EXEMPLES"/*.cpp; do
+        [[ -x $TRAVAIL/exemples/$(basename "$exemple" .cpp) ]] || echec "exemple non construit : $(basename "$exemple" .cpp)"
     done
     # Every header of the library is installed.
     local entete
