@@ -197,6 +197,26 @@ TEST(replace, DirectiveInconnueAvertitSansFinDeLigne)
     EXPECT_EQ(2, p.pc);
 }
 
+// Many labels, their names alike but for a few characters, defined in one order and used
+// in the other: each use gets its own label's address, however the names fall in the table.
+TEST(replace, MilleEtiquettesChacuneASonAdresse)
+{
+    list_acc_tpe_ligne liste;
+    const int nombre = 1000;
+    for (int k = 0; k < nombre; ++k) {
+        liste.push_back(etiquette("e" + std::to_string(k) + ":", 2 * k + 1));
+        liste.push_back(instr(inst_nop, "", 2 * k + 2));
+    }
+    for (int k = nombre - 1; k >= 0; --k)
+        liste.push_back(instr(inst_load, "e" + std::to_string(k) + ":", 2 * nombre + nombre - k));
+    acc_tpen_fichier p(liste);
+    p.replace();
+    const std::vector<String> ops = operandes(p);
+    ASSERT_EQ(static_cast<std::size_t>(2 * nombre), ops.size());
+    for (int k = 0; k < nombre; ++k)
+        ASSERT_EQ(std::to_string(k), ops[static_cast<std::size_t>(2 * nombre - 1 - k)]) << "e" << k << ":";
+}
+
 // ---- The two label errors ------------------------------------------------------------
 
 using replaceMort = testing::Test;
@@ -240,6 +260,18 @@ TEST(replaceMort, PremiereFauteDansLOrdreDuSource)
     EXPECT_EXIT(doublons.replace(), ExitedWithCode(1), "^ERREUR ligne 3: etiquette \"a:\" deja definie!\n$");
     acc_tpen_fichier absentes = programme({instr(inst_nop), instr(inst_load, "y:"), instr(inst_load, "x:")});
     EXPECT_EXIT(absentes.replace(), ExitedWithCode(1), "^ERREUR ligne 2 : etiquette \"y:\" introuvable!\n$");
+}
+
+// The first name defined twice is found among many others, at its second definition.
+TEST(replaceMort, DoublonParmiMilleEtiquettes)
+{
+    list_acc_tpe_ligne liste;
+    for (int k = 0; k < 1000; ++k)
+        liste.push_back(etiquette("e" + std::to_string(k) + ":", k + 1));
+    liste.push_back(etiquette("e617:", 1001));
+    liste.push_back(etiquette("e3:", 1002));
+    acc_tpen_fichier p(liste);
+    EXPECT_EXIT(p.replace(), ExitedWithCode(1), "^ERREUR ligne 1001: etiquette \"e617:\" deja definie!\n$");
 }
 
 TEST(replaceMort, EtiquetteDAdresseMoinsUnIntrouvable)

@@ -7,8 +7,8 @@
 #include <functional>
 #include <iostream>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "messages.h"
 
@@ -194,25 +194,76 @@ static String erreur_ligne_source(const acc_tpe_ligne& ligne)
     return erreur_ligne(ligne.num_ligne() - 1);
 }
 
+namespace {
+
+// The labels of a program and their addresses, found by hashing their names: the cost of
+// resolution grows with the program, not with the program times its labels. One array for
+// the whole table, sized from the count of definitions (open addressing, at most half
+// full), rather than a node per label. The names are those held by the label lines, which
+// stay in place while the table lives.
+class table_etiquettes {
+public:
+    explicit table_etiquettes(std::size_t definitions)
+    {
+        std::size_t taille = 2;
+        while (taille < 2 * definitions)
+            taille *= 2;
+        internal_cases.resize(taille);
+        internal_masque = taille - 1;
+    }
+
+    // Adds the label with its address; false when it is there already.
+    bool ajouter(std::string_view nom, int adresse)
+    {
+        case_etiquette& place = internal_cases[chercher(nom)];
+        if (place.nom != nullptr)
+            return false;
+        place = {nom.data(), nom.size(), adresse};
+        return true;
+    }
+
+    // The label's address, or -1 when it is not there.
+    int adresse(std::string_view nom) const
+    {
+        const case_etiquette& place = internal_cases[chercher(nom)];
+        return place.nom != nullptr ? place.adresse : -1;
+    }
+
+private:
+    struct case_etiquette {
+        // Null: an empty place (a label's name, with its colon, is never empty).
+        const char* nom = nullptr;
+        std::size_t longueur = 0;
+        int adresse = 0;
+    };
+
+    // The place of the name, or the empty place where it would go.
+    std::size_t chercher(std::string_view nom) const
+    {
+        std::size_t i = std::hash<std::string_view>()(nom) & internal_masque;
+        while (internal_cases[i].nom != nullptr && std::string_view(internal_cases[i].nom, internal_cases[i].longueur) != nom)
+            i = (i + 1) & internal_masque;
+        return i;
+    }
+
+    std::vector<case_etiquette> internal_cases;
+    std::size_t internal_masque = 0;
+};
+
+} // namespace
+
 void acc_tpen_fichier::replace()
 {
-    // Each label and its address, found by hashing its name: the cost of resolution grows
-    // with the program, not with the program times its labels. The keys are the names held
-    // by the label lines themselves, which stay in place while the map lives; its nodes come
-    // from the reserve of the line lists.
     std::size_t definitions = 0;
     for (const acc_tpe_ligne& ligne : internal_sequence)
         definitions += ligne.tpe_ordre() == ordre_etiquette;
-    std::unordered_map<std::string_view, int, std::hash<std::string_view>, std::equal_to<std::string_view>,
-                       allocateur_noeuds<std::pair<const std::string_view, int>>>
-        etiquettes;
-    etiquettes.reserve(definitions);
+    table_etiquettes etiquettes(definitions);
 
     pc = 0;
     for (const acc_tpe_ligne& ligne : internal_sequence) {
         if (ligne.tpe_ordre() == ordre_etiquette) {
             const String& nom = ligne.adresse();
-            if (!etiquettes.emplace(nom, pc).second)
+            if (!etiquettes.ajouter(nom, pc))
                 erreur_fatale(erreur_ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
                               + message_deja_definie);
         }
@@ -225,9 +276,8 @@ void acc_tpen_fichier::replace()
         pc = compte_ligne(ligne, pc);
         if (ligne.tpe_ordre() != ordre_instruction || !ligne.adresse_est_etiquette())
             continue;
-        const auto trouvee = etiquettes.find(ligne.adresse());
         // A label whose address is -1 (after a negative ORG) cannot be told from a missing one.
-        const int nouv_adresse = trouvee == etiquettes.end() ? -1 : trouvee->second;
+        const int nouv_adresse = etiquettes.adresse(ligne.adresse());
         if (nouv_adresse == -1)
             erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse() + "\""
                           + message_introuvable);

@@ -10,7 +10,6 @@
 
 #include "Stringpp.h"
 #include "list.h"
-#include "reserve_noeuds.h"
 
 // ---- Instruction set ----------------------------------------------------------------
 // The instruction numbers stored in internal_inst of an instruction line. inst_muli (10)
@@ -137,8 +136,8 @@ bool operator!=(const acc_tpe_ligne& a, const acc_tpe_ligne& b);
 // "ligne N TPE ORDRE:T INST:I ADRESSE:A " with no line end.
 std::ostream& operator<<(std::ostream& os, const acc_tpe_ligne& r);
 
-// The program's lines; their nodes come from a reserve of their own (reserve_noeuds.h).
-typedef std::list<acc_tpe_ligne, allocateur_noeuds<acc_tpe_ligne>> list_acc_tpe_ligne;
+// The program's lines: a standard list, as callers build and read it.
+typedef std::list<acc_tpe_ligne> list_acc_tpe_ligne;
 
 // ---- Machine image --------------------------------------------------------------------
 const int taille_image = 65536;

@@ -52,6 +52,12 @@ static const char* const message_sans_affichage =
     "tarvik : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
     "donner le fichier source en argument : tarvik <fichier>";
 
+// The program of the run lives until the process ends, as the run's other objects do:
+// taking its lines apart one by one just before the end would only cost time, the system
+// taking the whole memory back. Held here, it stays reachable (no leak is reported). A
+// program left by an earlier run in the same process is released when the next one is made.
+static acc_tpen_fichier* programme_du_run = nullptr;
+
 String nom_de_base(const String& nomf)
 {
     const int place_point = find(nomf, extension_source);
@@ -129,7 +135,9 @@ int tarvik_main(int argc, char** argv)
     nomf = nom_de_base(nomf);
     const String nomf_bin = nomf + extension_machine;
 
-    acc_tpen_fichier* pautom = parse(nomf);
+    delete programme_du_run;
+    programme_du_run = parse(nomf);
+    acc_tpen_fichier* pautom = programme_du_run;
     if (pautom == nullptr)
         return 0;
     // The source assembles all the same, as it always has: the warnings come first, in the
@@ -147,6 +155,5 @@ int tarvik_main(int argc, char** argv)
     const String message = ecrire_fichier_machine(nomf_bin, image.str()) ? message_generation + nomf_bin
                                                                           : String(message_pas_de_generation);
     signaler(std::cout, message);
-    delete pautom;
     return 0;
 }
