@@ -13,12 +13,13 @@
 // Deep enough for this grammar, which never stacks more than six entries.
 #define YYMAXDEPTH 200
 
-// A trace line whose explication is fixed is made once, at its first use; one that shows a
-// token's text is made each time. TRACE takes a string literal only (a text that could
-// change would not be seen again): anything else does not compile.
+// A trace line whose explication is fixed is made once, at its first use, with its line
+// end, and handed to the log as it is; one that shows a token's text is made each time.
+// TRACE takes a string literal only (a text that could change would not be seen again):
+// anything else does not compile.
 #define TRACE(law, sublaw, texte)                                                     \
     do {                                                                              \
-        static const String ligne_fixe = ligne_trace(law, sublaw, "" texte);          \
+        static const String ligne_fixe = ligne_trace(law, sublaw, "" texte) + '\n';   \
         ecrire_trace(ligne_fixe, pacc_parser->explain_param, *pacc_parser->parse_os); \
     } while (0)
 #define TRACE_JETON(law, sublaw, texte) \

@@ -4,9 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <iostream>
-#include <typeinfo>
-
-#include "flux_texte.h"
 
 class_acc_parser* pacc_parser = nullptr;
 
@@ -101,10 +98,10 @@ static char* ecrire_tete(char* fin, int law, int sublaw)
     return fin + sizeof fleche - 1;
 }
 
-// Hands a trace line (without its line end) to the stream's buffer with its line end, then
-// flushes. The log of a run is a text file whose buffer takes the line, its end and the
-// flush in one call; any other stream gets them through the standard calls. A write error
-// shows when the log is closed.
+// Hands a trace line and its line end to the stream's buffer in one call, then flushes it.
+// With the log's buffer the line end becomes CR LF and the flush hands the whole line to the
+// system in one write, so that a run that stops leaves in the log every line written so far;
+// any other stream gets the same bytes. A write error shows when the log is closed.
 static void envoyer_ligne(std::ostream& os, const char* ligne, std::size_t taille)
 {
     std::streambuf* sortie = os.rdbuf();
@@ -112,33 +109,35 @@ static void envoyer_ligne(std::ostream& os, const char* ligne, std::size_t taill
         os.setstate(std::ios::badbit);
         return;
     }
-    if (typeid(*sortie) == typeid(tampon_ecriture_crlf)) {
-        static_cast<tampon_ecriture_crlf*>(sortie)->ecrire_ligne(ligne, taille);
-        return;
-    }
     sortie->sputn(ligne, static_cast<std::streamsize>(taille));
-    sortie->sputc('\n');
     sortie->pubsync();
+}
+
+// Writes the head, the text and a line end as one trace line. The line is built whole in
+// a buffer on the stack; one that outgrows it (an operand of several hundred characters)
+// is built in a String instead.
+static void ecrire_ligne_trace(std::ostream& os, const char* tete, std::size_t longueur_tete, const char* texte,
+                               std::size_t longueur_texte)
+{
+    char tampon[256];
+    if (longueur_tete + longueur_texte + 1 <= sizeof tampon) {
+        std::memcpy(tampon, tete, longueur_tete);
+        std::memcpy(tampon + longueur_tete, texte, longueur_texte);
+        tampon[longueur_tete + longueur_texte] = '\n';
+        envoyer_ligne(os, tampon, longueur_tete + longueur_texte + 1);
+    } else {
+        const String ligne = String(tete, longueur_tete) + String(texte, longueur_texte) + '\n';
+        envoyer_ligne(os, ligne.data(), ligne.size());
+    }
 }
 
 void acc_debuger_law(int law, int sublaw, const char* explication, int explain, std::ostream& os)
 {
     if (explain == 0)
         return;
-    // The line is built whole, then handed to the stream's buffer in one call and flushed at
-    // once, so that a run that stops leaves every line written so far in the log. A line
-    // that outgrows the buffer (an operand of several hundred characters) is built in a
-    // String instead.
-    char tampon[256];
-    char* fin = ecrire_tete(tampon, law, sublaw);
-    const std::size_t longueur = std::strlen(explication);
-    if (longueur <= static_cast<std::size_t>(tampon + sizeof tampon - fin)) {
-        std::memcpy(fin, explication, longueur);
-        envoyer_ligne(os, tampon, static_cast<std::size_t>(fin + longueur - tampon));
-    } else {
-        const String ligne = String(tampon, fin) + explication;
-        envoyer_ligne(os, ligne.data(), ligne.size());
-    }
+    char tete[40];
+    const char* fin = ecrire_tete(tete, law, sublaw);
+    ecrire_ligne_trace(os, tete, static_cast<std::size_t>(fin - tete), explication, std::strlen(explication));
 }
 
 String ligne_trace(int law, int sublaw, const char* explication)
@@ -149,6 +148,10 @@ String ligne_trace(int law, int sublaw, const char* explication)
 
 void ecrire_trace(const String& ligne, int explain, std::ostream& os)
 {
-    if (explain != 0)
+    if (explain == 0)
+        return;
+    if (!ligne.empty() && ligne.back() == '\n')
         envoyer_ligne(os, ligne.data(), ligne.size());
+    else
+        ecrire_ligne_trace(os, ligne.data(), ligne.size(), "", 0);
 }
