@@ -135,6 +135,39 @@ TEST(FluxTexte, UneLigneEcriteEtVideeEnUnAppel)
     std::remove(nom.c_str());
 }
 
+// Pieces handed over in one call, a line with its line end among them: each '\n' becomes
+// CR LF, whatever is pending and however full the buffer.
+TEST(FluxTexte, MorceauxEcritsEnUnAppel)
+{
+    const std::string nom = chemin("morceaux");
+    const auto crlf = [](const std::string& texte) {
+        std::string resultat;
+        for (char c : texte)
+            resultat += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return resultat;
+    };
+    const struct { const char* cas; std::string en_attente; std::string morceau; } cas[] = {
+        {"ligne et sa fin", "", "12,3 --> adressage direct\n"},
+        {"fin de ligne seule", "", "\n"},
+        {"fin de ligne interieure", "", "a\nb\n"},
+        {"sans fin de ligne", "", "abc"},
+        {"CR avant la fin", "", "a\r\n"},
+        {"tampon plein juste assez", std::string(8192 - 7, 'p'), "ligne\n"},
+        {"tampon plein a un octet pres", std::string(8192 - 6, 'p'), "ligne\n"},
+        {"plus longue que le tampon", "", std::string(9000, 'x') + "\n"},
+    };
+    for (const auto& c : cas) {
+        tampon_ecriture_crlf tampon;
+        ASSERT_TRUE(tampon.ouvrir(nom));
+        tampon.sputn(c.en_attente.data(), static_cast<std::streamsize>(c.en_attente.size()));
+        EXPECT_EQ(static_cast<std::streamsize>(c.morceau.size()),
+                  tampon.sputn(c.morceau.data(), static_cast<std::streamsize>(c.morceau.size()))) << c.cas;
+        EXPECT_TRUE(tampon.fermer()) << c.cas;
+        EXPECT_EQ(crlf(c.en_attente + c.morceau), octets(nom)) << c.cas;
+    }
+    std::remove(nom.c_str());
+}
+
 TEST(FluxTexte, UneLigneQuiNePeutEtreEcriteEstSignalee)
 {
     tampon_ecriture_crlf tampon;
