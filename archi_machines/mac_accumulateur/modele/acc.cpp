@@ -94,19 +94,17 @@ int acc_tpe_ligne::adresse_est_etiquette() const
 
 int acc_tpe_ligne::adresse_binaire(int* pindirecte) const
 {
-    *pindirecte = 0;
-    String texte = internal_adresse;
-    if (texte.size() >= 2 && texte[0] == 'X' && texte[1] == '+') {
-        *pindirecte = 1;
-        texte = my_after(texte, 2);
-    }
-    if (texte.empty())
+    // The marker and the base are read in place: only the number's own text is handed on.
+    const bool indirecte = internal_adresse.size() >= 2 && internal_adresse[0] == 'X' && internal_adresse[1] == '+';
+    *pindirecte = indirecte ? 1 : 0;
+    const std::size_t debut = indirecte ? 2 : 0;
+    if (debut >= internal_adresse.size())
         return 0;
-    if (texte[0] == '$')
-        return static_cast<int>(Stouhex(my_after(texte, 1)));
-    if (texte[0] == '%')
-        return static_cast<int>(Stoubin(my_after(texte, 1)));
-    return Stol(texte);
+    switch (internal_adresse[debut]) {
+    case '$': return static_cast<int>(Stouhex(internal_adresse.substr(debut + 1)));
+    case '%': return static_cast<int>(Stoubin(internal_adresse.substr(debut + 1)));
+    default: return Stol(internal_adresse.substr(debut));
+    }
 }
 
 bool operator==(const acc_tpe_ligne& a, const acc_tpe_ligne& b)
