@@ -6,42 +6,21 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "../rapport/ecriture_rapport.h"
 #include "formspp_export.h"
 
 namespace {
 
-std::string lire_fichier(const std::string& nom)
-{
-    std::ifstream fichier(nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
-}
-
-enum class format { pdf, postscript, texte };
+using format = ecrivain;
 
 // The report written through a plain binary file stream, as the viewer writes it, read back.
 std::string exporter(std::vector<String> lignes, format genre)
 {
     const std::string nom = ::testing::TempDir() + "export_" + std::to_string(getpid());
-    {
-        std::fstream fichier(nom, std::ios::out | std::ios::trunc | std::ios::binary);
-        EXPECT_TRUE(fichier.is_open());
-        if (genre == format::texte) {
-            OFD_afficheur_filtre_texte filtre(lignes.data(), static_cast<int>(lignes.size()));
-            filtre.imprime(fichier);
-        } else {
-            auto* filtre = new OFD_afficheur_filtre_impression(lignes.data(), static_cast<int>(lignes.size()));
-            if (genre == format::pdf)
-                filtre->imprime_pdf(fichier);
-            else
-                filtre->imprime_postscript(fichier);
-            delete filtre;
-        }
-        fichier.close();
-        EXPECT_FALSE(fichier.fail());
-    }
-    std::string octets = lire_fichier(nom);
+    std::string octets = ecrire_par_fstream(std::move(lignes), genre, nom);
     std::remove(nom.c_str());
     return octets;
 }

@@ -14,16 +14,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "ecriture_rapport.h"
 #include "flux_texte.h"
 #include "formspp_export.h"
 
 namespace {
-
-std::string lire_fichier(const std::string& nom)
-{
-    std::ifstream fichier(nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
-}
 
 std::string nom_temporaire(const std::string& fin)
 {
@@ -67,32 +62,6 @@ std::vector<String> rapport_complet()
     }
     lignes.push_back("avec#xfin\nde ligne");
     return lignes;
-}
-
-enum class ecrivain { pdf, postscript, texte };
-
-// The report written through a plain std::fstream opened by the caller in binary mode.
-std::string ecrire_par_fstream(std::vector<String> lignes, ecrivain genre, const std::string& nom)
-{
-    {
-        std::fstream fichier(nom, std::ios::out | std::ios::trunc | std::ios::binary);
-        EXPECT_TRUE(fichier.is_open());
-        const int nombre = static_cast<int>(lignes.size());
-        if (genre == ecrivain::texte) {
-            OFD_afficheur_filtre_texte filtre(lignes.data(), nombre);
-            filtre.imprime(fichier);
-        } else {
-            auto* filtre = new OFD_afficheur_filtre_impression(lignes.data(), nombre);
-            if (genre == ecrivain::pdf)
-                filtre->imprime_pdf(fichier);
-            else
-                filtre->imprime_postscript(fichier);
-            delete filtre;
-        }
-        fichier.close();
-        EXPECT_FALSE(fichier.fail());
-    }
-    return lire_fichier(nom);
 }
 
 // Every line end of the file is CR LF: no bare LF, no CR doubled.
