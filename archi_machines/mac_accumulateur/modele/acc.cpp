@@ -216,7 +216,7 @@ public:
         case_etiquette& place = internal_cases[chercher(nom)];
         if (place.nom != nullptr)
             return false;
-        place = {nom.data(), nom.size(), adresse};
+        place = {nom.data(), static_cast<uint32_t>(nom.size()), adresse};
         return true;
     }
 
@@ -231,7 +231,8 @@ private:
     struct case_etiquette {
         // Null: an empty place (a label's name, with its colon, is never empty).
         const char* nom = nullptr;
-        std::size_t longueur = 0;
+        // A name is far shorter than 4 GiB (the scanner stops a token at 16383 characters).
+        uint32_t longueur = 0;
         int adresse = 0;
     };
 
