@@ -135,7 +135,10 @@ int tarvik_main(int argc, char** argv)
     nomf = nom_de_base(nomf);
     const String nomf_bin = nomf + extension_machine;
 
+    // Null before the parse: a parse left by an error must not leave the released program
+    // behind for the next run to release again.
     delete programme_du_run;
+    programme_du_run = nullptr;
     programme_du_run = parse(nomf);
     acc_tpen_fichier* pautom = programme_du_run;
     if (pautom == nullptr)
