@@ -58,12 +58,6 @@ static const char* const message_sans_affichage =
 // program left by an earlier run in the same process is released when the next one is made.
 static acc_tpen_fichier* programme_du_run = nullptr;
 
-String nom_de_base(const String& nomf)
-{
-    const int place_point = find(nomf, extension_source);
-    return place_point >= 0 ? my_before(nomf, place_point) : nomf;
-}
-
 acc_tpen_fichier* parse(const String& fname)
 {
     acc_tpen_fichier* resultat = nullptr;

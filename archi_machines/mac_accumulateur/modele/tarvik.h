@@ -3,12 +3,9 @@
 #define MODELE_TARVIK_H
 
 #include "acc.h"
+#include "noms_fichiers.h"
 
 extern const char* const tarvik_version;
-
-// The base name of a source: the name cut before its first ".acc" ("prog.acc" and "prog"
-// give "prog", "a.acc.old" gives "a"); a name without ".acc" is its own base name.
-String nom_de_base(const String& nomf);
 
 // Parses base + ".acc", writing the analysis trace to base + ".log" (created even when the
 // source is missing). The new program, owned by the caller, or null when the source cannot

@@ -1,10 +1,6 @@
 // options_simu.cpp — tarvik-simu's command line.
 #include "options_simu.h"
 
-#include "tarvik.h"
-
-static const char* const extension_machine = ".bin";
-
 bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur)
 {
     const bool hexadecimal = !texte.empty() && texte[0] == '$';
@@ -172,17 +168,4 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
     }
     options.fichier = nom_fichier_machine(arguments[k]);
     return true;
-}
-
-String nom_fichier_machine(const String& nom)
-{
-    const std::size_t taille = String(extension_machine).size();
-    if (nom.size() >= taille && nom.compare(nom.size() - taille, taille, extension_machine) == 0)
-        return nom;
-    return nom_de_base(nom) + extension_machine;
-}
-
-String nom_source_voisine(const String& nom_bin)
-{
-    return nom_bin.substr(0, nom_bin.size() - String(extension_machine).size()) + ".acc";
 }

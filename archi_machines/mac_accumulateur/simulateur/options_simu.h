@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Stringpp.h"
+#include "noms_fichiers.h"
 
 // What the program does. The window (-f) joins these with its module.
 enum class mode_simu { execution, desassemblage, listing, aide, version };
@@ -40,11 +41,5 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
 
 // A number in decimal, or in hexadecimal after '$', from 0 to maximum; false otherwise.
 bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur);
-
-// The machine file's name: a name ending in ".bin" as it is, otherwise the assembler's base
-// name (the name cut before ".acc") followed by ".bin".
-String nom_fichier_machine(const String& nom);
-// The source beside a machine file: its name without ".bin", then ".acc".
-String nom_source_voisine(const String& nom_bin);
 
 #endif
