@@ -121,7 +121,15 @@ const cas_simu cas_simus[] = {
      "tarvik-simu : absent.bin : fichier introuvable\n"},
     {"sans argument", {}, {}, 2, "", "tarvik-simu : fichier machine manquant (tarvik-simu -h : l'aide)\n"},
     {"option inconnue", {}, {"-x", "prog.bin"}, 2, "", "tarvik-simu : option inconnue : -x\n"},
-    {"fenetre pas encore", {}, {"-f", "prog.bin"}, 2, "", "tarvik-simu : option inconnue : -f\n"},
+    // Without a display the window waits for nothing: one line, and the status of a run that
+    // could not start (these tests run with DISPLAY empty).
+    {"fenetre sans affichage", {{"prog.bin", premier}}, {"-f", "prog.bin"}, 2, "",
+     "tarvik-simu : aucun affichage X disponible pour la fenetre (DISPLAY) ; sans -f, le programme s'execute en "
+     "ligne de commande : tarvik-simu prog.bin\n"},
+    {"fenetre et fichier refuse", {}, {"-f", "absent.bin"}, 2, "", "tarvik-simu : absent.bin : fichier introuvable\n"},
+    {"fenetre et trace", {}, {"-f", "-t", "p.bin"}, 2, "",
+     "tarvik-simu : -f prend le fichier avec -p et -s seulement, sans -e, -m ni -t\n"},
+    {"fenetre et desassemblage", {}, {"-f", "-d", "p.bin"}, 2, "", "tarvik-simu : -f et -d ne vont pas ensemble\n"},
     {"argument en trop", {}, {"prog.bin", "-t"}, 2, "", "tarvik-simu : argument en trop apres le fichier : -t\n"},
     {"valeur manquante", {}, {"-p"}, 2, "", "tarvik-simu : valeur manquante apres -p\n"},
     {"limite nulle", {}, {"-p", "0", "p.bin"}, 2, "",
@@ -229,8 +237,9 @@ TEST(Simu, AideAvecChaqueOption)
     EXPECT_EQ(0, r.statut);
     EXPECT_EQ("", r.erreur);
     for (const char* ligne : {"tarvik-simu [-p N] [-e V,V,...] [-s ADR:V,V,...]... [-m ADR:LONG]... [-t] prog.bin",
-                              "tarvik-simu -d prog.bin", "tarvik-simu -l prog.bin", "tarvik-simu -h | -v", "-p N ",
-                              "-e V,V,... ", "-s ADR:V,V,... ", "-m ADR:LONG ", "-t ", "-d ", "-l ", "-h ", "-v ",
+                              "tarvik-simu -d prog.bin", "tarvik-simu -l prog.bin",
+                              "tarvik-simu -f [-p N] [-s ADR:V,V,...]... prog.bin", "tarvik-simu -h | -v", "-p N ",
+                              "-e V,V,... ", "-s ADR:V,V,... ", "-m ADR:LONG ", "-t ", "-d ", "-l ", "-f ", "-h ", "-v ",
                               "statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,"})
         EXPECT_NE(String::npos, r.sortie.find(ligne)) << ligne;
 }

@@ -74,6 +74,12 @@ TEST(Options, CeQueDonneChaqueOption)
     options_simu listing;
     ASSERT_TRUE(lire_options({"-l", "-l", "p"}, listing, erreur));
     EXPECT_EQ(mode_simu::listing, listing.mode);
+    options_simu fenetre;
+    ASSERT_TRUE(lire_options({"-p", "50", "-f", "-s", "1:2", "p.acc"}, fenetre, erreur)) << erreur;
+    EXPECT_EQ(mode_simu::fenetre, fenetre.mode);
+    EXPECT_EQ(50u, fenetre.limite);
+    EXPECT_EQ(1u, fenetre.poses.size());
+    EXPECT_EQ("p.bin", fenetre.fichier);
     options_simu aide;
     ASSERT_TRUE(lire_options({"-h", "-zz"}, aide, erreur));
     EXPECT_EQ(mode_simu::aide, aide.mode);

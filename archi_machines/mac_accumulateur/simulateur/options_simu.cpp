@@ -61,6 +61,8 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
     std::size_t k = 0;
     bool seul_avec_le_fichier = false;
     bool reglages = false;
+    // -e, -m and -t: a batch run's, which the window (-f) does not take.
+    bool reglages_sans_fenetre = false;
     String option_seule;
     // The value that follows an option, or false when there is none.
     auto valeur_de = [&](const String& option, String& valeur) {
@@ -83,8 +85,10 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
         if (argument == "-h" || argument == "-v") {
             options.mode = argument == "-h" ? mode_simu::aide : mode_simu::version;
             return true;
-        } else if (argument == "-d" || argument == "-l") {
-            options.mode = argument == "-d" ? mode_simu::desassemblage : mode_simu::listing;
+        } else if (argument == "-d" || argument == "-l" || argument == "-f") {
+            options.mode = argument == "-d" ? mode_simu::desassemblage
+                           : argument == "-l" ? mode_simu::listing
+                                              : mode_simu::fenetre;
             if (seul_avec_le_fichier && option_seule != argument) {
                 erreur = option_seule + " et " + argument + " ne vont pas ensemble";
                 return false;
@@ -92,7 +96,7 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
             seul_avec_le_fichier = true;
             option_seule = argument;
         } else if (argument == "-t") {
-            options.trace = reglages = true;
+            options.trace = reglages = reglages_sans_fenetre = true;
         } else if (argument == "-p") {
             uint64_t limite;
             if (!valeur_de(argument, valeur))
@@ -111,7 +115,7 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
                 erreur = "-e : valeur d'entree invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
                 return false;
             }
-            reglages = true;
+            reglages = reglages_sans_fenetre = true;
         } else if (argument == "-m") {
             uint64_t adresse, longueur;
             String reste;
@@ -127,7 +131,7 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
                 return false;
             }
             options.vidages.push_back({static_cast<uint32_t>(adresse), static_cast<uint32_t>(longueur)});
-            reglages = true;
+            reglages = reglages_sans_fenetre = true;
         } else if (argument == "-s") {
             uint64_t adresse;
             String reste, fautive;
@@ -162,7 +166,12 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
         erreur = "argument en trop apres le fichier : " + arguments[k + 1];
         return false;
     }
-    if (seul_avec_le_fichier && reglages) {
+    if (options.mode == mode_simu::fenetre) {
+        if (reglages_sans_fenetre) {
+            erreur = "-f prend le fichier avec -p et -s seulement, sans -e, -m ni -t";
+            return false;
+        }
+    } else if (seul_avec_le_fichier && reglages) {
         erreur = option_seule + " prend le fichier seul, sans -p, -e, -s, -m ni -t";
         return false;
     }

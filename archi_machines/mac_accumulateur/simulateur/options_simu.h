@@ -9,8 +9,8 @@
 #include "Stringpp.h"
 #include "noms_fichiers.h"
 
-// What the program does. The window (-f) joins these with its module.
-enum class mode_simu { execution, desassemblage, listing, aide, version };
+// What the program does; the window (-f) is a module loaded for it alone.
+enum class mode_simu { execution, desassemblage, listing, fenetre, aide, version };
 
 // -m ADR:LONG: adresse + longueur never pass 65536.
 struct vidage_demande {
@@ -35,7 +35,8 @@ struct options_simu {
 };
 
 // Reads the arguments (without the program's name): options, then the one file name ("--"
-// ends the options). -h or -v stop the reading at once. -d and -l take the file alone.
+// ends the options). -h or -v stop the reading at once. -d and -l take the file alone, -f
+// the file with -p and -s.
 // False with the message (without the program's name) when an argument is wrong.
 bool lire_options(const std::vector<String>& arguments, options_simu& options, String& erreur);
 

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 
+#include "chargement_module.h"
+#include "fenetres_simu.h"
 #include "listing.h"
 #include "textes_machine.h"
 
@@ -22,6 +24,7 @@ static const char* const message_aide_fin =
     "         tarvik-simu [-p N] [-e V,V,...] [-s ADR:V,V,...]... [-m ADR:LONG]... [-t] prog.bin\n"
     "         tarvik-simu -d prog.bin\n"
     "         tarvik-simu -l prog.bin\n"
+    "         tarvik-simu -f [-p N] [-s ADR:V,V,...]... prog.bin\n"
     "         tarvik-simu -h | -v\n"
     "\n"
     "   Lance prog.bin (prog ou prog.acc : prog.bin) jusqu'a son arret (une branche prise\n"
@@ -39,6 +42,8 @@ static const char* const message_aide_fin =
     "      -d             le programme desassemble, en source que tarvik assemble\n"
     "      -l             listing du source prog.acc voisin : adresse, octets et texte\n"
     "                     de chaque ligne, puis les etiquettes\n"
+    "      -f             la fenetre : pas a pas, retour en arriere, points d'arret,\n"
+    "                     memoire, port d'entree en signaux, port de sortie en lampes\n"
     "      -h             cette aide\n"
     "      -v             version\n"
     "\n"
@@ -46,8 +51,13 @@ static const char* const message_aide_fin =
     "   '$FF'). -e, -s et -m peuvent etre repetes.\n"
     "\n"
     "   statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,\n"
-    "            3 limite de pas atteinte\n"
+    "            3 limite de pas atteinte ; avec -f : 0 en quittant la fenetre, 2 sans\n"
+    "            affichage\n"
     "\n";
+
+static const char* const message_sans_affichage =
+    "tarvik-simu : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
+    "sans -f, le programme s'execute en ligne de commande : tarvik-simu prog.bin";
 
 namespace {
 
@@ -172,6 +182,28 @@ int lister(const String& nom_bin, const programme_machine& programme, std::ostre
     return statut_arret;
 }
 
+// The window: its module is loaded for it alone. Without a display nothing waits: one line,
+// and the status of a run that could not start.
+int ouvrir_fenetre(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
+{
+    const auto entrees = static_cast<const tarvik_simu_fenetres_entrees*>(charger_module_fenetres(
+        {nom_programme, TARVIK_SIMU_FENETRES_FICHIER, TARVIK_SIMU_FENETRES_SYMBOLE, TARVIK_SIMU_FENETRES_INTERFACE}));
+    if (entrees == nullptr || !entrees->affichage()) {
+        // A module that cannot be loaded has said so already.
+        if (entrees != nullptr || !affichage_nomme())
+            signaler_erreur(sortie, erreurs, message_sans_affichage);
+        return statut_refus;
+    }
+    std::vector<tarvik_simu_pose> poses;
+    for (const octets_poses& pose : options.poses)
+        poses.push_back({pose.adresse, pose.valeurs.data(), pose.valeurs.size()});
+    const String source = nom_source_voisine(options.fichier);
+    const tarvik_simu_demande demande = {options.fichier.c_str(), source.c_str(), options.limite, poses.data(),
+                                         poses.size()};
+    sortie.flush();
+    return entrees->fenetre(nom_programme, &demande);
+}
+
 }  // namespace
 
 int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
@@ -193,6 +225,8 @@ int executer_simu(const options_simu& options, std::ostream& sortie, std::ostrea
         return statut_refus;
     if (options.mode == mode_simu::listing)
         return lister(options.fichier, *programme, sortie, erreurs);
+    if (options.mode == mode_simu::fenetre)
+        return ouvrir_fenetre(options, sortie, erreurs);
     // The disassembly, as a source: END ends it, without a line end after it.
     sortie << desassembler(*programme);
     sortie.flush();

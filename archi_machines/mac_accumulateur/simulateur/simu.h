@@ -14,8 +14,8 @@ extern const char* const tarvik_simu_version;
 // step limit.
 enum { statut_arret = 0, statut_instruction_invalide = 1, statut_refus = 2, statut_limite = 3 };
 
-// Runs what the options ask, texts to sortie and erreurs; the exit status. No window
-// toolkit is ever loaded here.
+// Runs what the options ask, texts to sortie and erreurs; the exit status. The window
+// toolkit is loaded for -f alone, with the window's module.
 int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs);
 
 // The whole program behind main: the arguments read, then executer_simu on the standard

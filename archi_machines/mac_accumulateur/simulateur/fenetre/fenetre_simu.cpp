@@ -1,0 +1,267 @@
+// fenetre_simu.cpp — the simulator's window: layout and display.
+#include "fenetre_simu.h"
+
+#include <cstring>
+#include <string>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Output.H>
+
+#include "desassemblage.h"
+
+const vitesse_simu vitesses_simu[] = {
+    {"maximale", 0},        {"100000 pas/s", 100000}, {"10000 pas/s", 10000}, {"1000 pas/s", 1000},
+    {"100 pas/s", 100},     {"10 pas/s", 10},         {"1 pas/s", 1},
+};
+const int nombre_vitesses_simu = sizeof vitesses_simu / sizeof vitesses_simu[0];
+
+static const int largeur_fenetre = 980;
+static const int hauteur_fenetre = 650;
+// The ports' window: the input panel (400 pixels wide), then the output panel (240), eight
+// rows each ((220 - 85) / 16 rows of outputs).
+static const int x_ports = 10;
+static const int y_ports = 420;
+static const int largeur_entrees = 400;
+static const int largeur_ports = 640;
+static const int hauteur_ports = 220;
+static const int nombre_signaux = 8;
+static const char* const titre_sorties = "Sortie $FF00";
+
+// The buttons of the top row, in order: label, x, shortcut, tooltip.
+struct bouton_simu {
+    const char* libelle;
+    int x;
+    int raccourci;
+    const char* aide;
+};
+static const bouton_simu boutons[] = {
+    {"Ouvrir", 10, FL_CTRL + 'o', "Ouvrir un fichier machine (Ctrl+O)"},
+    {"Pas", 105, 'p', "Executer une instruction (P)"},
+    {"Retour", 185, 'r', "Defaire le dernier pas (R)"},
+    {"Lancer", 265, 'l', "Executer jusqu'a une fin, un point d'arret ou Arret (L)"},
+    {"Arret", 345, FL_Escape, "Arreter l'execution (Echap)"},
+    {"Init", 425, 'i', "Remettre la machine a son depart (I)"},
+    {"Trace", 520, 't', "Voir les derniers pas dans la visionneuse (T)"},
+    {"Quitter", 890, FL_CTRL + 'q', "Quitter (Ctrl+Q)"},
+};
+static const int largeur_bouton = 75;
+
+static const Fl_Color fond_change = fl_rgb_color(255, 240, 140);
+
+static Fl_Button* creer_bouton(const bouton_simu& modele)
+{
+    Fl_Button* bouton = new Fl_Button(modele.x, 10, largeur_bouton, 30, modele.libelle);
+    bouton->labelfont(FL_HELVETICA_BOLD);
+    bouton->shortcut(modele.raccourci);
+    bouton->tooltip(modele.aide);
+    return bouton;
+}
+
+static Fl_Output* creer_registre(int x, int y, int w, const char* libelle)
+{
+    Fl_Output* champ = new Fl_Output(x, y, w, 25, libelle);
+    champ->labelfont(FL_HELVETICA_BOLD);
+    champ->textfont(FL_COURIER_BOLD);
+    champ->textsize(14);
+    return champ;
+}
+
+static Fl_Box* creer_titre(int x, int y, int w, const char* texte)
+{
+    Fl_Box* titre = new Fl_Box(x, y, w, 20, texte);
+    titre->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    titre->labelfont(FL_HELVETICA_BOLD);
+    return titre;
+}
+
+// The Escape key stops a run (Arret's shortcut) and never closes the window; the close
+// control is queued like a button, and the loop quits.
+static void rappel_fenetre(Fl_Widget* fenetre, void*)
+{
+    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+        return;
+    Fl_Widget::default_callback(fenetre, nullptr);
+}
+
+fenetre_simu::fenetre_simu()
+{
+    fenetre = new Fl_Double_Window(largeur_fenetre, hauteur_fenetre, "tarvik-simu");
+    fenetre->callback(rappel_fenetre);
+    Fl_Button** places[] = {&bouton_ouvrir, &bouton_pas, &bouton_retour, &bouton_lancer,
+                            &bouton_arret, &bouton_init, &bouton_trace, &bouton_quitter};
+    for (std::size_t k = 0; k < sizeof boutons / sizeof boutons[0]; ++k)
+        *places[k] = creer_bouton(boutons[k]);
+    choix_vitesse = new Fl_Choice(680, 12, 140, 26, "Vitesse");
+    choix_vitesse->labelfont(FL_HELVETICA_BOLD);
+    choix_vitesse->tooltip("Pas par seconde de Lancer");
+    for (int k = 0; k < nombre_vitesses_simu; ++k)
+        choix_vitesse->add(vitesses_simu[k].libelle);
+    choix_vitesse->value(0);
+
+    titre_programme = creer_titre(10, 48, 490, "Programme");
+    programme = new vue_programme(10, 70, 490, 340);
+
+    creer_titre(510, 48, 200, "Registres");
+    registre_a = creer_registre(530, 70, 105, "A");
+    registre_x = creer_registre(660, 70, 70, "X");
+    registre_pc = creer_registre(770, 70, 65, "PC");
+    compte_pas = creer_registre(880, 70, 90, "Pas");
+    const char* const noms_drapeaux[] = {"N", "Z", "V", "C"};
+    for (int k = 0; k < 4; ++k)
+        drapeaux[k] = creer_registre(530 + 50 * k, 105, 25, noms_drapeaux[k]);
+
+    creer_titre(510, 142, 80, "Memoire");
+    champ_adresse = new Fl_Input(660, 140, 90, 24, "Adresse");
+    champ_adresse->labelfont(FL_HELVETICA_BOLD);
+    champ_adresse->textfont(FL_COURIER);
+    champ_adresse->tooltip("$hhhh, un nombre decimal ou une etiquette, puis Entree");
+    champ_adresse->when(FL_WHEN_ENTER_KEY_ALWAYS);
+    suivre_ecritures = new Fl_Check_Button(770, 140, 190, 24, "suivre les ecritures");
+    suivre_ecritures->tooltip("Montrer l'octet que chaque pas ecrit");
+    suivre_ecritures->value(1);
+    memoire = new vue_memoire(510, 170, 460, 240);
+
+    ports = new Fl_Window(x_ports, y_ports, largeur_ports, hauteur_ports);
+    ports->box(FL_DOWN_BOX);
+    entrees.reset(new OFD_simulator_input(ports, 0, hauteur_ports));
+    sorties.reset(new OFD_simulator_output(ports, largeur_entrees, hauteur_ports, titre_sorties));
+    for (int bit = 0; bit < nombre_signaux; ++bit) {
+        const String nom = "bit " + std::to_string(bit);
+        entrees->add(nom);
+        sorties->add(nom);
+    }
+    // Steps are the window's buttons; the eight outputs hold on one page.
+    Fl_Widget* boutons_panneaux[] = {entrees->tick_button, entrees->reset_button, entrees->quit_button,
+                                     sorties->plus_button, sorties->moins_button};
+    for (Fl_Widget* bouton : boutons_panneaux)
+        bouton->hide();
+    octets_ports = new Fl_Box(10, hauteur_ports - 32, largeur_ports - 20, 24);
+    octets_ports->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    octets_ports->labelfont(FL_COURIER);
+    ports->end();
+
+    creer_titre(660, 420, 200, "Etat");
+    etat = new Fl_Box(660, 442, 310, 198);
+    etat->box(FL_DOWN_BOX);
+    etat->color(FL_WHITE);
+    etat->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    etat->labelsize(13);
+    fenetre->end();
+}
+
+// Sets the field's text when it changes, marked when the last step changed it.
+static void montrer(Fl_Output* champ, const String& texte, bool change)
+{
+    if (std::strcmp(champ->value(), texte.c_str()) != 0)
+        champ->value(texte.c_str());
+    const Fl_Color fond = change ? fond_change : FL_BACKGROUND2_COLOR;
+    const Fl_Color encre = change ? FL_RED : FL_FOREGROUND_COLOR;
+    if (champ->color() != fond || champ->textcolor() != encre) {
+        champ->color(fond);
+        champ->textcolor(encre);
+        champ->redraw();
+    }
+}
+
+// Sets a label when it changes (a copy, kept by the widget).
+static void etiqueter(Fl_Widget* widget, String& actuel, const String& texte)
+{
+    if (actuel == texte)
+        return;
+    actuel = texte;
+    widget->copy_label(texte.c_str());
+    widget->redraw();
+}
+
+void fenetre_simu::nouveau_programme(const seance_simu& seance)
+{
+    programme->montrer(&seance);
+    memoire->montrer(&seance);
+    memoire->aller_a(seance.machine().adresse_chargement());
+}
+
+void fenetre_simu::afficher(const seance_simu& seance, const String& message)
+{
+    const machine_acc& machine = seance.machine();
+    etiqueter(fenetre, internal_titre, "tarvik-simu : " + seance.nom_fichier());
+    etiqueter(titre_programme, internal_titre_programme, "Programme : " + seance.origine_lignes());
+
+    const changements_pas changements = machine.changements();
+    const bool marque = changements.pas_enregistre;
+    montrer(registre_a, "$" + hexa(machine.a(), 2) + " (" + std::to_string(machine.a()) + ")", marque && changements.a);
+    montrer(registre_x, "$" + hexa(machine.x(), 4), marque && changements.x);
+    montrer(registre_pc, "$" + hexa(machine.pc(), 4), false);
+    montrer(compte_pas, std::to_string(machine.pas_faits()), false);
+    const bool valeurs[] = {machine.n(), machine.z(), machine.v(), machine.c()};
+    const bool changes[] = {changements.n, changements.z, changements.v, changements.c};
+    for (int k = 0; k < 4; ++k)
+        montrer(drapeaux[k], valeurs[k] ? "1" : "0", marque && changes[k]);
+
+    programme->ligne_courante(seance.ligne_de(machine.pc()));
+    memoire->rafraichir();
+    if (suivre_ecritures->value() && marque && changements.ecriture)
+        memoire->rendre_visible(changements.adresse_ecrite);
+
+    const uint8_t sortie = seance.sortie();
+    int lampes[nombre_signaux];
+    for (int bit = 0; bit < nombre_signaux; ++bit)
+        lampes[bit] = (sortie >> bit) & 1;
+    sorties->eval(lampes);
+    const uint8_t niveau = const_cast<seance_simu&>(seance).entree().niveau();
+    for (int bit = 0; bit < nombre_signaux; ++bit) {
+        const int present = (niveau >> bit) & 1;
+        if (entrees->value->checked(bit + 1) != present)
+            entrees->value->checked(bit + 1, present);
+    }
+    etiqueter(octets_ports, internal_octets_ports,
+              "entree $FF01 : $" + hexa(niveau, 2) + "        sortie $FF00 : $" + hexa(sortie, 2) + " ("
+                  + std::to_string(sortie) + ")");
+    etiqueter(etat, internal_etat, message);
+}
+
+void fenetre_simu::lire_signaux(uint8_t& niveau, uint8_t& maintenus) const
+{
+    niveau = 0;
+    maintenus = 0;
+    for (int bit = 0; bit < nombre_signaux; ++bit) {
+        if (entrees->value->checked(bit + 1))
+            niveau = static_cast<uint8_t>(niveau | 1 << bit);
+        if (entrees->sticky->checked(bit + 1))
+            maintenus = static_cast<uint8_t>(maintenus | 1 << bit);
+    }
+}
+
+void fenetre_simu::activer(bool en_marche, bool termine)
+{
+    Fl_Widget* hors_marche[] = {bouton_ouvrir, bouton_retour, bouton_init, bouton_trace};
+    for (Fl_Widget* bouton : hors_marche) {
+        if (en_marche)
+            bouton->deactivate();
+        else
+            bouton->activate();
+    }
+    Fl_Widget* avancer[] = {bouton_pas, bouton_lancer};
+    for (Fl_Widget* bouton : avancer) {
+        if (en_marche || termine)
+            bouton->deactivate();
+        else
+            bouton->activate();
+    }
+    if (en_marche)
+        bouton_arret->activate();
+    else
+        bouton_arret->deactivate();
+}
+
+uint64_t fenetre_simu::vitesse() const
+{
+    const int choisie = choix_vitesse->value();
+    return choisie >= 0 && choisie < nombre_vitesses_simu ? vitesses_simu[choisie].pas_par_seconde : 0;
+}

@@ -1,0 +1,137 @@
+// seance_simu.h — what the simulator's window works on, without the window toolkit: the
+// machine file loaded with the lines that show it (the source beside it when that source
+// assembles to the same bytes, else the disassembly), breakpoints set by line, the input
+// signals, the steps and slices with the end they met, the trace, and the texts of the
+// window's status.
+#ifndef FENETRE_SEANCE_SIMU_H
+#define FENETRE_SEANCE_SIMU_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "listing.h"
+#include "machine.h"
+#include "signaux_entree.h"
+
+// A line of the program view. The text is ready to show: tabs expanded to columns of 8.
+struct ligne_programme {
+    String texte;
+    bool instruction = false;  // an instruction begins at adresse (a breakpoint can go there)
+    uint16_t adresse = 0;
+};
+
+// Bytes put into memory before the run, as the command line's -s puts them.
+struct octets_a_poser {
+    uint16_t adresse = 0;
+    std::vector<uint8_t> valeurs;
+};
+
+// The source's lines: "NNNN  $AAAA  BB BB BB  text", address and bytes blank where the line
+// has no instruction (or one that falls past $FFFF, which is not loaded).
+std::vector<ligne_programme> lignes_source(const listing_source& listing);
+// The program's bytes read as instructions from the load address: "$AAAA  BB BB BB  INSTR",
+// a direct branch followed by its target ("-> $TTTT"), a byte that is no instruction shown
+// as such.
+std::vector<ligne_programme> lignes_desassemblage(const programme_machine& programme);
+// Tabs to spaces, to the next column of 8.
+String developper_tabulations(const String& texte);
+
+// Lancer at full speed runs slices of about this many milliseconds, the window refreshed
+// and its events served between two: the display keeps up and Arret is taken at once,
+// while the refreshes cost a few percent of the run.
+const int duree_tranche_ms = 40;
+// The size of the next slice, from the last one's size and the microseconds it took:
+// scaled toward duree_tranche_ms, by a factor of 4 at most each time, and kept between
+// 1000 steps and 2^30.
+uint64_t tranche_suivante(uint64_t taille, uint64_t duree_us);
+// Lancer slowed down: ticks a second (at most 30, the display's pace) and the steps of
+// tick n (from 1), so that the steps of the first n ticks add up to vitesse x n / ticks.
+int tics_par_seconde(uint64_t vitesse);
+uint64_t pas_du_tic(uint64_t vitesse, uint64_t tic);
+
+class seance_simu {
+public:
+    seance_simu();
+
+    // Loads the machine file, and its source when nom_source assembles to the same bytes;
+    // the bytes to put are then put (they survive Init). False with the one-line reason
+    // ("prog.bin : fichier introuvable") when the file is refused: the program already
+    // loaded, if any, stays. Breakpoints and the history start empty.
+    bool ouvrir(const String& nom_fichier, const String& nom_source, const std::vector<octets_a_poser>& poses,
+                String& refus);
+    bool charge() const { return internal_charge; }
+    const String& nom_fichier() const { return internal_nom; }
+
+    // ---- The program view ----
+    const std::vector<ligne_programme>& lignes() const { return internal_lignes; }
+    bool vue_source() const { return internal_vue_source; }
+    // What the lines are: "source prog.acc", or "desassemblage" and why the source is not
+    // shown ("prog.acc introuvable", "prog.acc ne donne pas ce fichier machine", or the first
+    // line of the assembler's message).
+    const String& origine_lignes() const { return internal_origine; }
+    // The line of the instruction that begins at the address, or -1.
+    int ligne_de(uint16_t adresse) const;
+    // Sets or clears the breakpoint of a line that has an instruction; false for another line.
+    bool basculer_point_arret(std::size_t ligne);
+    bool point_arret(std::size_t ligne) const;
+    // An address typed by the person: "$" and 1 to 4 hexadecimal digits, a decimal number up
+    // to 65535, or a label of the source shown (with or without its colon).
+    bool lire_adresse(const String& texte, uint16_t& adresse) const;
+
+    // ---- The run ----
+    // The step limit (the command line's -p), kept for every program loaded.
+    void limite(uint64_t pas);
+    fin_execution pas();
+    fin_execution tranche(uint64_t nombre);
+    // Undoes the last step; false at the start or past the history's bound.
+    bool retour();
+    // The machine back to its start: memory as loaded, registers 0, history empty.
+    void init();
+    // The last end met, aucune when the run can go on (after Init, Retour, or a slice that
+    // met nothing).
+    fin_execution fin() const { return internal_fin; }
+    // Stop, invalid instruction or step limit: no step can follow before Retour or Init.
+    bool termine() const;
+
+    machine_acc& machine() { return *internal_machine; }
+    const machine_acc& machine() const { return *internal_machine; }
+    signaux_entree& entree() { return internal_entree; }
+    const signaux_entree& entree() const { return internal_entree; }
+    // The memory the run starts from: the file's bytes and those put, as Init restores it.
+    const uint8_t* memoire_depart() const { return internal_depart.data(); }
+    // Lamps of the output port: its memory byte, the last value written.
+    uint8_t sortie() const { return internal_machine->octet(machine_acc::port_sortie); }
+
+    // ---- Texts ----
+    // The end as the command line says it: the final state line, after the message of an
+    // invalid instruction or of the step limit ('\n' between them); for a breakpoint "point
+    // d'arret a $PPPP"; empty for none.
+    String texte_fin() const;
+    // A run stopped by the person: "execution arretee a $PPPP apres S pas".
+    String texte_arret() const;
+    // Why Retour can go no further: "debut du programme", or the history's bound.
+    String texte_retour_impossible() const;
+    // The trace of the last steps, as a report (trace_rapport.h).
+    list_String trace();
+
+private:
+    fin_execution noter(fin_execution fin);
+
+    std::unique_ptr<machine_acc> internal_machine;
+    signaux_entree internal_entree;
+    bool internal_charge = false;
+    String internal_nom;
+    listing_source internal_listing;
+    bool internal_vue_source = false;
+    String internal_origine;
+    std::vector<ligne_programme> internal_lignes;
+    // Each instruction's address and its line, by increasing address.
+    std::vector<std::pair<uint16_t, int>> internal_lignes_par_adresse;
+    fin_execution internal_fin = fin_execution::aucune;
+    std::vector<uint8_t> internal_depart;
+};
+
+#endif

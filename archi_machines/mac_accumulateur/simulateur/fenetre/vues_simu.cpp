@@ -1,0 +1,317 @@
+// vues_simu.cpp — the program and memory lists of the simulator's window.
+#include "vues_simu.h"
+
+#include <cstdint>
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include "decodage.h"
+#include "desassemblage.h"
+
+// Both lists: a fixed-pitch font, and rows of a fixed height, so that a row's place is
+// known without measuring the others.
+static const Fl_Font police_listes = FL_COURIER;
+static const Fl_Fontsize taille_listes = 13;
+static const int hauteur_rangee = 17;
+// The program view's gutter: the breakpoint's disc, then the current line's arrow.
+static const int largeur_marge = 28;
+static const int octets_par_rangee = 16;
+static const int nombre_rangees = 65536 / octets_par_rangee;
+
+static const Fl_Color couleur_bande = fl_rgb_color(200, 220, 255);
+static const Fl_Color couleur_ecrit_fond = fl_rgb_color(255, 240, 140);
+static const Fl_Color couleur_modifie = fl_rgb_color(0, 60, 200);
+static const Fl_Color couleur_ecrit = fl_rgb_color(200, 0, 0);
+
+// Items are row numbers plus one, so that no row is the null item.
+static void* item_de(int rangee)
+{
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(rangee) + 1);
+}
+static int rangee_de(void* item)
+{
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(item) - 1);
+}
+
+// The width of one character of the lists' font (a display is there when lists draw).
+static int largeur_caractere()
+{
+    fl_font(police_listes, taille_listes);
+    return static_cast<int>(fl_width('0') + 0.5);
+}
+
+// ---- Program view ---------------------------------------------------------------------
+
+vue_programme::vue_programme(int x, int y, int w, int h) : Fl_Browser_(x, y, w, h)
+{
+    type(FL_NORMAL_BROWSER);
+    color(FL_WHITE);
+    textfont(police_listes);
+    textsize(taille_listes);
+}
+
+int vue_programme::nombre() const
+{
+    return internal_seance != nullptr ? static_cast<int>(internal_seance->lignes().size()) : 0;
+}
+
+void vue_programme::montrer(const seance_simu* seance)
+{
+    internal_seance = seance;
+    internal_courante = -1;
+    internal_cliquee = -1;
+    internal_plus_longue = 0;
+    if (seance != nullptr)
+        for (const ligne_programme& ligne : seance->lignes())
+            if (ligne.texte.size() > internal_plus_longue)
+                internal_plus_longue = ligne.texte.size();
+    new_list();
+    position(0);
+    hposition(0);
+    redraw();
+}
+
+void vue_programme::ligne_courante(int ligne)
+{
+    if (ligne == internal_courante)
+        return;
+    if (internal_courante >= 0 && internal_courante < nombre())
+        redraw_line(item_de(internal_courante));
+    internal_courante = ligne >= 0 && ligne < nombre() ? ligne : -1;
+    if (internal_courante < 0)
+        return;
+    void* item = item_de(internal_courante);
+    if (!displayed(item)) {
+        // The current line a third down the list, so that the lines after it show too.
+        int x, y, w, h;
+        bbox(x, y, w, h);
+        const int haut = internal_courante * hauteur_rangee - h / 3;
+        position(haut > 0 ? haut : 0);
+    }
+    redraw_line(item);
+}
+
+void vue_programme::redessiner_ligne(int ligne)
+{
+    if (ligne >= 0 && ligne < nombre())
+        redraw_line(item_de(ligne));
+}
+
+int vue_programme::handle(int evenement)
+{
+    if (evenement == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
+        int x, y, w, h;
+        bbox(x, y, w, h);
+        if (Fl::event_inside(x, y, w, h)) {
+            void* item = find_item(Fl::event_y());
+            if (item != nullptr) {
+                internal_cliquee = rangee_de(item);
+                do_callback();
+            }
+            return 1;
+        }
+    }
+    // The click that set a breakpoint selects nothing.
+    if ((evenement == FL_DRAG || evenement == FL_RELEASE) && Fl::event_button() == FL_LEFT_MOUSE) {
+        int x, y, w, h;
+        bbox(x, y, w, h);
+        if (Fl::event_inside(x, y, w, h))
+            return 1;
+    }
+    return Fl_Browser_::handle(evenement);
+}
+
+void* vue_programme::item_first() const
+{
+    return nombre() > 0 ? item_de(0) : nullptr;
+}
+
+void* vue_programme::item_next(void* item) const
+{
+    const int suivante = rangee_de(item) + 1;
+    return suivante < nombre() ? item_de(suivante) : nullptr;
+}
+
+void* vue_programme::item_prev(void* item) const
+{
+    const int precedente = rangee_de(item) - 1;
+    return precedente >= 0 ? item_de(precedente) : nullptr;
+}
+
+void* vue_programme::item_last() const
+{
+    return nombre() > 0 ? item_de(nombre() - 1) : nullptr;
+}
+
+int vue_programme::item_height(void*) const
+{
+    return hauteur_rangee;
+}
+
+int vue_programme::item_width(void* item) const
+{
+    const std::size_t longueur = internal_seance->lignes()[static_cast<std::size_t>(rangee_de(item))].texte.size();
+    return largeur_marge + static_cast<int>(longueur) * largeur_caractere() + 4;
+}
+
+int vue_programme::full_height() const
+{
+    return nombre() * hauteur_rangee;
+}
+
+int vue_programme::full_width() const
+{
+    return largeur_marge + static_cast<int>(internal_plus_longue) * largeur_caractere() + 4;
+}
+
+int vue_programme::incr_height() const
+{
+    return hauteur_rangee;
+}
+
+void vue_programme::item_draw(void* item, int x, int y, int w, int h) const
+{
+    const int rangee = rangee_de(item);
+    const std::size_t ligne = static_cast<std::size_t>(rangee);
+    if (rangee == internal_courante) {
+        fl_color(couleur_bande);
+        fl_rectf(x, y, w, h);
+        // The arrow, after the breakpoint's place.
+        fl_color(FL_BLUE);
+        const int milieu = y + h / 2;
+        fl_polygon(x + 15, milieu - 5, x + 15, milieu + 5, x + 23, milieu);
+    }
+    if (internal_seance->point_arret(ligne)) {
+        fl_color(FL_RED);
+        fl_pie(x + 2, y + (h - 11) / 2, 11, 11, 0, 360);
+    }
+    fl_font(police_listes, taille_listes);
+    fl_color(internal_seance->lignes()[ligne].instruction ? FL_FOREGROUND_COLOR : FL_DARK3);
+    fl_draw(internal_seance->lignes()[ligne].texte.c_str(), x + largeur_marge, y + h - fl_descent() - 1);
+}
+
+// ---- Memory view ----------------------------------------------------------------------
+
+vue_memoire::vue_memoire(int x, int y, int w, int h) : Fl_Browser_(x, y, w, h)
+{
+    type(FL_NORMAL_BROWSER);
+    color(FL_WHITE);
+    textfont(police_listes);
+    textsize(taille_listes);
+}
+
+void vue_memoire::montrer(const seance_simu* seance)
+{
+    internal_seance = seance;
+    new_list();
+    position(0);
+    rafraichir();
+}
+
+void vue_memoire::rafraichir()
+{
+    internal_ecriture = false;
+    internal_taille_pc = 0;
+    if (internal_seance != nullptr) {
+        const machine_acc& machine = internal_seance->machine();
+        const changements_pas changements = machine.changements();
+        internal_ecriture = changements.pas_enregistre && changements.ecriture;
+        internal_adresse_ecrite = changements.adresse_ecrite;
+        internal_pc = machine.pc();
+        internal_taille_pc = table_decodage[machine.octet(machine.pc())].taille;
+    }
+    redraw();
+}
+
+void vue_memoire::aller_a(uint16_t adresse)
+{
+    position(adresse / octets_par_rangee * hauteur_rangee);
+}
+
+void vue_memoire::rendre_visible(uint16_t adresse)
+{
+    void* item = item_de(adresse / octets_par_rangee);
+    if (!displayed(item))
+        display(item);
+}
+
+void* vue_memoire::item_first() const
+{
+    return internal_seance != nullptr ? item_de(0) : nullptr;
+}
+
+void* vue_memoire::item_next(void* item) const
+{
+    const int suivante = rangee_de(item) + 1;
+    return suivante < nombre_rangees ? item_de(suivante) : nullptr;
+}
+
+void* vue_memoire::item_prev(void* item) const
+{
+    const int precedente = rangee_de(item) - 1;
+    return precedente >= 0 ? item_de(precedente) : nullptr;
+}
+
+void* vue_memoire::item_last() const
+{
+    return internal_seance != nullptr ? item_de(nombre_rangees - 1) : nullptr;
+}
+
+int vue_memoire::item_height(void*) const
+{
+    return hauteur_rangee;
+}
+
+int vue_memoire::item_width(void*) const
+{
+    return full_width();
+}
+
+int vue_memoire::full_height() const
+{
+    return internal_seance != nullptr ? nombre_rangees * hauteur_rangee : 0;
+}
+
+int vue_memoire::full_width() const
+{
+    // "$AAAA:" then " BB" for each byte.
+    return (6 + 3 * octets_par_rangee) * largeur_caractere() + 6;
+}
+
+int vue_memoire::incr_height() const
+{
+    return hauteur_rangee;
+}
+
+// True when the address lies among the taille bytes from debut (wrapping past $FFFF).
+static bool dans(uint16_t adresse, uint16_t debut, int taille)
+{
+    return static_cast<uint16_t>(adresse - debut) < taille;
+}
+
+void vue_memoire::item_draw(void* item, int x, int y, int, int h) const
+{
+    const int rangee = rangee_de(item);
+    const machine_acc& machine = internal_seance->machine();
+    const uint8_t* depart = internal_seance->memoire_depart();
+    fl_font(police_listes, taille_listes);
+    const int car = largeur_caractere();
+    const int base = y + h - fl_descent() - 1;
+    const uint16_t premiere = static_cast<uint16_t>(rangee * octets_par_rangee);
+    fl_color(FL_DARK3);
+    fl_draw(("$" + hexa(premiere, 4) + ":").c_str(), x + 2, base);
+    for (int k = 0; k < octets_par_rangee; ++k) {
+        const uint16_t adresse = static_cast<uint16_t>(premiere + k);
+        const int gauche = x + 2 + (7 + 3 * k) * car;
+        const bool ecrit = internal_ecriture && adresse == internal_adresse_ecrite;
+        if (ecrit || dans(adresse, internal_pc, internal_taille_pc)) {
+            fl_color(ecrit ? couleur_ecrit_fond : couleur_bande);
+            fl_rectf(gauche - car / 2, y, 3 * car, h);
+        }
+        const uint8_t octet = machine.octet(adresse);
+        fl_color(ecrit ? couleur_ecrit : octet != depart[adresse] ? couleur_modifie : FL_FOREGROUND_COLOR);
+        fl_font(ecrit ? FL_COURIER_BOLD : police_listes, taille_listes);
+        fl_draw(hexa(octet, 2).c_str(), gauche, base);
+    }
+}

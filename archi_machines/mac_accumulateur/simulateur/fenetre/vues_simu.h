@@ -1,0 +1,89 @@
+// vues_simu.h — the two lists of the simulator's window, drawn from the session as they
+// scroll (no text is kept per line, so that a refresh costs the visible lines only):
+// the program's lines with their breakpoints and the current line, and the memory, 16
+// bytes a row.
+#ifndef FENETRE_VUES_SIMU_H
+#define FENETRE_VUES_SIMU_H
+
+#include <cstdint>
+
+#include <FL/Fl_Browser_.H>
+
+#include "seance_simu.h"
+
+// The program's lines in a fixed-pitch font. In the gutter a red disc marks a breakpoint;
+// the current line (the instruction at PC) lies on a blue band with an arrow. A click on a
+// line is reported through the widget queue (the default callback), ligne_cliquee() then
+// telling which line it was.
+class vue_programme : public Fl_Browser_ {
+public:
+    vue_programme(int x, int y, int w, int h);
+
+    // The session's lines, shown from the top; the session must outlive the view.
+    void montrer(const seance_simu* seance);
+    // Moves the current line's mark (-1: none) and scrolls it into view when it is not.
+    void ligne_courante(int ligne);
+    // The line of the last click, -1 when none.
+    int ligne_cliquee() const { return internal_cliquee; }
+    // Redraws one line (after its breakpoint changed).
+    void redessiner_ligne(int ligne);
+
+    int handle(int evenement) override;
+
+protected:
+    void* item_first() const override;
+    void* item_next(void* item) const override;
+    void* item_prev(void* item) const override;
+    void* item_last() const override;
+    int item_height(void* item) const override;
+    int item_width(void* item) const override;
+    void item_draw(void* item, int x, int y, int w, int h) const override;
+    int full_height() const override;
+    int full_width() const override;
+    int incr_height() const override;
+
+private:
+    int nombre() const;
+    const seance_simu* internal_seance = nullptr;
+    int internal_courante = -1;
+    int internal_cliquee = -1;
+    std::size_t internal_plus_longue = 0;
+};
+
+// The 65536 bytes of memory, 16 a row ("$AAAA: BB BB ..."): a byte that differs from the
+// memory the run started from in blue, the byte the last step wrote in red on a yellow
+// ground, the bytes of the instruction at PC on a blue ground.
+class vue_memoire : public Fl_Browser_ {
+public:
+    vue_memoire(int x, int y, int w, int h);
+
+    // The session shown; it must outlive the view.
+    void montrer(const seance_simu* seance);
+    // Takes the marks from the machine's state (the last step's write, PC) and redraws.
+    void rafraichir();
+    // The row of the address at the top.
+    void aller_a(uint16_t adresse);
+    // Scrolls only when the address's row is not shown.
+    void rendre_visible(uint16_t adresse);
+
+protected:
+    void* item_first() const override;
+    void* item_next(void* item) const override;
+    void* item_prev(void* item) const override;
+    void* item_last() const override;
+    int item_height(void* item) const override;
+    int item_width(void* item) const override;
+    void item_draw(void* item, int x, int y, int w, int h) const override;
+    int full_height() const override;
+    int full_width() const override;
+    int incr_height() const override;
+
+private:
+    const seance_simu* internal_seance = nullptr;
+    bool internal_ecriture = false;
+    uint16_t internal_adresse_ecrite = 0;
+    uint16_t internal_pc = 0;
+    int internal_taille_pc = 0;
+};
+
+#endif

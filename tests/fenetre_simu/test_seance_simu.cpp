@@ -1,0 +1,235 @@
+// The window's session without a display: the program's lines (source or disassembly and
+// why), breakpoints by line, addresses typed, the ends' texts, and the pace of Lancer.
+#include <gtest/gtest.h>
+
+#include "execution.h"
+#include "listing.h"
+#include "seance_simu.h"
+#include "textes_machine.h"
+
+namespace {
+
+const char* const source_somme =
+    "/* somme */\n"
+    "        LOADI 5\n"
+    "\tADDI 3\n"
+    "fin:\n"
+    "        B fin:\n"
+    "END";
+
+// Writes the source and the machine file it gives (or other bytes) in a new folder; the
+// machine file's name.
+String ecrire_programme(const String& source, const String& machine = String())
+{
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/prog.acc", source);
+    ecrire_fichier(dossier + "/prog.bin", machine.empty() ? assembler_texte(source).fichier_machine : machine);
+    return dossier + "/prog.bin";
+}
+
+// A session on the file; the source beside it.
+std::unique_ptr<seance_simu> seance_sur(const String& bin)
+{
+    auto seance = std::make_unique<seance_simu>();
+    String refus;
+    EXPECT_TRUE(seance->ouvrir(bin, bin.substr(0, bin.size() - 4) + ".acc", {}, refus)) << refus;
+    return seance;
+}
+
+}  // namespace
+
+TEST(SeanceSimu, LignesDuSourceQuandIlDonneLeMemeFichier)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    EXPECT_TRUE(seance->vue_source());
+    const std::vector<ligne_programme>& lignes = seance->lignes();
+    ASSERT_EQ(6u, lignes.size());
+    EXPECT_EQ("   1" + String(19, ' ') + "/* somme */", lignes[0].texte);
+    EXPECT_EQ("   2  $0000  01 05             LOADI 5", lignes[1].texte);
+    // The tab goes to the next column of 8 of the source's text.
+    EXPECT_EQ("   3  $0002  25 03     " + String(8, ' ') + "ADDI 3", lignes[2].texte);
+    EXPECT_EQ("   5  $0004  7A 00 00          B fin:", lignes[4].texte);
+    EXPECT_FALSE(lignes[0].instruction);
+    EXPECT_TRUE(lignes[4].instruction);
+    EXPECT_EQ(0x0004, lignes[4].adresse);
+    EXPECT_EQ(1, seance->ligne_de(0x0000));
+    EXPECT_EQ(4, seance->ligne_de(0x0004));
+    EXPECT_EQ(-1, seance->ligne_de(0x0001)) << "inside an instruction";
+    EXPECT_NE(String::npos, seance->origine_lignes().find("source "));
+}
+
+TEST(SeanceSimu, DesassemblageEtSaRaisonQuandLeSourceNeConvientPas)
+{
+    const String fichier_somme = assembler_texte(source_somme).fichier_machine;
+    struct cas {
+        const char* nom;
+        String source;  // empty: none beside the machine file
+        const char* raison;
+    };
+    const cas table[] = {
+        {"source absent", "", "prog.acc introuvable"},
+        {"source faux", "LOADI 5\nfin:\nB fin:\nEND", "prog.acc ne donne pas ce fichier machine"},
+        {"source en erreur", "LOADI 5\nB nulle_part:\nEND", "prog.acc : ERREUR"},
+    };
+    for (const cas& c : table) {
+        const String bin = ecrire_programme(c.source.empty() ? source_somme : c.source, fichier_somme);
+        if (c.source.empty())
+            std::remove((bin.substr(0, bin.size() - 4) + ".acc").c_str());
+        auto seance = seance_sur(bin);
+        EXPECT_FALSE(seance->vue_source()) << c.nom;
+        EXPECT_EQ(0u, seance->origine_lignes().find("desassemblage : ")) << c.nom;
+        EXPECT_NE(String::npos, seance->origine_lignes().find(c.raison)) << c.nom << ": " << seance->origine_lignes();
+        ASSERT_EQ(3u, seance->lignes().size()) << c.nom;
+        EXPECT_EQ("$0000  01 05     LOADI $05", seance->lignes()[0].texte);
+        EXPECT_EQ("$0004  7A 00 00  B 0   -> $0004", seance->lignes()[2].texte);
+        EXPECT_EQ(2, seance->ligne_de(0x0004)) << c.nom;
+    }
+}
+
+TEST(SeanceSimu, DesassemblageDOctetsQuiNeSontPasDesInstructions)
+{
+    // Loaded at $0100: an invalid byte, then a LOAD cut by the file's end.
+    const std::vector<ligne_programme> lignes = [] {
+        programme_machine programme;
+        programme.adresse_chargement = 0x0100;
+        programme.octets_places = 3;
+        programme.image[0x0100] = 0xFF;
+        programme.image[0x0101] = 0x02;
+        programme.image[0x0102] = 0x12;
+        return lignes_desassemblage(programme);
+    }();
+    ASSERT_EQ(2u, lignes.size());
+    EXPECT_EQ("$0100  FF        octet $FF : pas une instruction", lignes[0].texte);
+    EXPECT_EQ("$0101  02 12     instruction coupee par la fin du fichier", lignes[1].texte);
+}
+
+TEST(SeanceSimu, FichierRefuseGardeLeProgrammeCharge)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    const String nom = seance->nom_fichier();
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/court.bin", String("\x00\x09\x00\x00\x01", 5));
+    const struct {
+        String fichier;
+        const char* message;
+    } table[] = {
+        {dossier + "/absent.bin", "absent.bin : fichier introuvable"},
+        {dossier + "/court.bin", "court.bin : longueur 9 dans l'en-tete pour un fichier de 5 octets"},
+    };
+    for (const auto& c : table) {
+        String refus;
+        EXPECT_FALSE(seance->ouvrir(c.fichier, dossier + "/absent.acc", {}, refus));
+        EXPECT_EQ(dossier + "/" + c.message, refus);
+        EXPECT_EQ(nom, seance->nom_fichier());
+        EXPECT_EQ(6u, seance->lignes().size());
+    }
+}
+
+TEST(SeanceSimu, PointDArretParLigneArreteLancer)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    EXPECT_FALSE(seance->basculer_point_arret(0)) << "a comment has no instruction";
+    EXPECT_FALSE(seance->basculer_point_arret(99));
+    ASSERT_TRUE(seance->basculer_point_arret(2));
+    EXPECT_TRUE(seance->point_arret(2));
+    EXPECT_EQ(fin_execution::point_arret, seance->tranche(100));
+    EXPECT_EQ(0x0002, seance->machine().pc());
+    EXPECT_EQ("point d'arret a $0002", seance->texte_fin());
+    EXPECT_FALSE(seance->termine());
+    // Lancer again leaves the breakpoint and runs to the stop.
+    EXPECT_EQ(fin_execution::arret, seance->tranche(100));
+    EXPECT_TRUE(seance->termine());
+    EXPECT_EQ("arret a $0004 apres 3 pas : A=$08 X=$0000 N=0 Z=0 V=0 C=0", seance->texte_fin());
+    ASSERT_TRUE(seance->basculer_point_arret(2));
+    EXPECT_FALSE(seance->point_arret(2));
+}
+
+TEST(SeanceSimu, TextesDesFinsEtDuRetour)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    EXPECT_EQ("debut du programme : aucun pas a defaire", seance->texte_retour_impossible());
+    EXPECT_FALSE(seance->retour());
+    seance->limite(2);
+    EXPECT_EQ(fin_execution::limite_pas, seance->tranche(100));
+    EXPECT_EQ("limite de 2 pas atteinte a l'adresse $0004\narret a $0004 apres 2 pas : A=$08 X=$0000 N=0 Z=0 V=0 C=0",
+              seance->texte_fin());
+    EXPECT_EQ("execution arretee a $0004 apres 2 pas", seance->texte_arret());
+    // Retour makes the run able to go on; Init starts it again.
+    ASSERT_TRUE(seance->retour());
+    EXPECT_EQ(fin_execution::aucune, seance->fin());
+    seance->init();
+    EXPECT_EQ(0u, seance->machine().pas_faits());
+    EXPECT_EQ("", seance->texte_fin());
+
+    const String bin = ecrire_programme("", String("\x00\x05\x00\x00\xFF", 5));
+    auto invalide = seance_sur(bin);
+    EXPECT_EQ(fin_execution::instruction_invalide, invalide->pas());
+    EXPECT_EQ("instruction invalide $FF a l'adresse $0000\narret a $0000 apres 0 pas : A=$00 X=$0000 N=0 Z=0 V=0 C=0",
+              invalide->texte_fin());
+}
+
+TEST(SeanceSimu, OctetsPosesSurviventAInit)
+{
+    auto seance = std::make_unique<seance_simu>();
+    const String bin = ecrire_programme(source_somme);
+    String refus;
+    ASSERT_TRUE(seance->ouvrir(bin, "", {{0x0080, {6, 7}}}, refus));
+    EXPECT_EQ(6, seance->memoire_depart()[0x0080]);
+    seance->init();
+    EXPECT_EQ(7, seance->machine().octet(0x0081));
+}
+
+TEST(SeanceSimu, AdressesTapees)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    const struct {
+        const char* texte;
+        bool lue;
+        uint16_t adresse;
+    } table[] = {
+        {"$80", true, 0x0080},      {" $FFFF ", true, 0xFFFF}, {"$abcd", true, 0xABCD},
+        {"128", true, 128},         {"65535", true, 65535},    {"65536", false, 0},
+        {"$10000", false, 0},       {"$", false, 0},           {"", false, 0},
+        {"fin", true, 0x0004},      {"fin:", true, 0x0004},    {"debut", false, 0},
+        {"-1", false, 0},           {"$12G", false, 0},
+    };
+    for (const auto& c : table) {
+        uint16_t adresse = 0;
+        EXPECT_EQ(c.lue, seance->lire_adresse(c.texte, adresse)) << c.texte;
+        if (c.lue) {
+            EXPECT_EQ(c.adresse, adresse) << c.texte;
+        }
+    }
+}
+
+TEST(SeanceSimu, TranchesVersQuaranteMillisecondes)
+{
+    const struct {
+        uint64_t taille, duree_us, suivante;
+    } table[] = {
+        {100000, 10000, 400000},       // a quarter of the aim or less: four times more
+        {100000, 20000, 200000},       // in proportion
+        {100000, 40000, 100000},
+        {100000, 80000, 50000},
+        {100000, 1000000, 25000},      // four times the aim or more: four times less
+        {2000, 1000000, 1000},         // never under 1000 steps
+        {uint64_t(1) << 29, 1, uint64_t(1) << 30},  // nor over 2^30
+        {100000, 0, 400000},
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(c.suivante, tranche_suivante(c.taille, c.duree_us)) << c.taille << " " << c.duree_us;
+}
+
+TEST(SeanceSimu, PasDesTicsRalentis)
+{
+    for (uint64_t vitesse : {1u, 10u, 29u, 30u, 100u, 1000u, 100000u}) {
+        const uint64_t tics = static_cast<uint64_t>(tics_par_seconde(vitesse));
+        EXPECT_LE(tics, 30u);
+        uint64_t somme = 0;
+        for (uint64_t tic = 1; tic <= 3 * tics; ++tic) {
+            EXPECT_GE(pas_du_tic(vitesse, tic), vitesse < 30 ? 1u : vitesse / 30) << vitesse;
+            somme += pas_du_tic(vitesse, tic);
+        }
+        EXPECT_EQ(3 * vitesse, somme) << "three seconds at " << vitesse << " steps a second";
+    }
+}
