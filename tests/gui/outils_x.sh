@@ -211,6 +211,21 @@ taper() {
     done
 }
 
+# valider_choix : Return in the file chooser CHOIX. A key that comes while the chooser is
+# still being drawn can be lost: Return is given again while the chooser stays on screen.
+valider_choix() {
+    local essai i
+    for essai in 1 2 3; do
+        cachee "$CHOIX" && return 0
+        timeout "$DELAI" xdotool windowactivate --sync "$CHOIX" >/dev/null 2>&1 && xdotool key --clearmodifiers Return
+        for ((i = 0; i < 50; i++)); do
+            cachee "$CHOIX" && return 0
+            sleep 0.1
+        done
+    done
+    echec "fermeture du selecteur apres trois Return"
+}
+
 # Replaces the focused field's text by a paste, which reaches the field as one edit.
 coller() {
     printf '%s' "$2" | xclip -quiet -selection clipboard >/dev/null 2>&1 &

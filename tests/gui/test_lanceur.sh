@@ -35,21 +35,6 @@ ouvrir_choix() {
     FENETRE=$(fenetre_titree "$TITRE")
 }
 
-# A key that comes while the chooser is still being drawn can be lost: Return is given again
-# while the chooser stays on screen.
-valider_choix() {
-    local essai i
-    for essai in 1 2 3; do
-        cachee "$CHOIX" && return 0
-        timeout "$DELAI" xdotool windowactivate --sync "$CHOIX" >/dev/null 2>&1 && xdotool key --clearmodifiers Return
-        for ((i = 0; i < 50; i++)); do
-            cachee "$CHOIX" && return 0
-            sleep 0.1
-        done
-    done
-    echec "fermeture du selecteur apres trois Return"
-}
-
 ecrire_source() {
     mkdir -p "$(dirname "$1")"
     printf '%s' "$SOURCE_PROG" >"$1"

@@ -137,6 +137,9 @@ fenetre_simu::fenetre_simu()
         entrees->add(nom);
         sorties->add(nom);
     }
+    // A signal changed is queued at once, so that the window shows the input port's byte.
+    entrees->value->when(FL_WHEN_CHANGED);
+    entrees->sticky->when(FL_WHEN_CHANGED);
     // Steps are the window's buttons; the eight outputs hold on one page.
     Fl_Widget* boutons_panneaux[] = {entrees->tick_button, entrees->reset_button, entrees->quit_button,
                                      sorties->plus_button, sorties->moins_button};
@@ -190,7 +193,12 @@ void fenetre_simu::nouveau_programme(const seance_simu& seance)
 void fenetre_simu::afficher(const seance_simu& seance, const String& message)
 {
     const machine_acc& machine = seance.machine();
-    etiqueter(fenetre, internal_titre, "tarvik-simu : " + seance.nom_fichier());
+    // The window's own copy_label, which gives the title to the window manager.
+    const String titre = "tarvik-simu : " + seance.nom_fichier();
+    if (titre != internal_titre) {
+        internal_titre = titre;
+        fenetre->copy_label(titre.c_str());
+    }
     etiqueter(titre_programme, internal_titre_programme, "Programme : " + seance.origine_lignes());
 
     const changements_pas changements = machine.changements();
