@@ -202,7 +202,7 @@ cas_point_arret() {
     attendre "arret au point d'arret" etat_montre 'point d'"'"'arret a $0010'
     attendre "pas avant ADD" pas_montres 6
     attendre "PC sur ADD" registres_montres '$00(0)' '$0010'
-    capture point_arret "$FENETRE"
+    capture point_arret
     appuyer "$ZONE_LANCER"
     attendre "un tour de boucle" pas_montres 14
     appuyer "$(rangee_programme 9)"
