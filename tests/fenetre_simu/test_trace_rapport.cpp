@@ -18,27 +18,6 @@ const char* const source_ports =
     "        B fin:\n"
     "END";
 
-struct etat {
-    uint8_t a;
-    uint16_t x;
-    uint16_t pc;
-    String nzvc;
-    uint64_t pas;
-    std::size_t annulables;
-    std::vector<uint8_t> memoire;
-    bool operator==(const etat& autre) const
-    {
-        return a == autre.a && x == autre.x && pc == autre.pc && nzvc == autre.nzvc && pas == autre.pas
-               && annulables == autre.annulables && memoire == autre.memoire;
-    }
-};
-
-etat etat_de(const machine_acc& m)
-{
-    return {m.a(),         m.x(), m.pc(), drapeaux(m), m.pas_faits(), m.pas_annulables(),
-            std::vector<uint8_t>(m.memoire(), m.memoire() + 65536)};
-}
-
 }  // namespace
 
 TEST(TraceRapport, UneLigneParPasAvecLesPortsEtLaMachineInchangee)
@@ -66,6 +45,7 @@ TEST(TraceRapport, UneLigneParPasAvecLesPortsEtLaMachineInchangee)
     };
     EXPECT_EQ(attendues, std::vector<String>(lignes.begin(), lignes.end()));
     EXPECT_TRUE(etat_de(*machine) == avant) << "the replay leaves the machine as it was";
+    EXPECT_EQ(5u, machine->pas_annulables()) << "and its history";
     EXPECT_EQ(0x00, entree.niveau()) << "the pulse read stays read";
 }
 

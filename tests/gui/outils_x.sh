@@ -134,6 +134,18 @@ attendre_fenetre() {
     FENETRE=$(fenetre_titree "$1")
 }
 
+# The library's report viewer: the shown window of 800 x 500.
+fenetre_visionneuse() {
+    local fenetre
+    for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
+        if xwininfo -id "$fenetre" | grep -q 'Width: 800' && xwininfo -id "$fenetre" | grep -q 'Height: 500'; then
+            echo "$fenetre"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # Message boxes bear the program's name (TITRE_BOITES, tarvik by default); tooltips and
 # menus (override-redirect) are not boxes.
 boite_visible() {

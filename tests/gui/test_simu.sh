@@ -367,18 +367,6 @@ cas_trace_pdf() {
     quitter
 }
 
-# The viewer: the shown window of 800 x 500.
-fenetre_visionneuse() {
-    local fenetre
-    for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
-        if xwininfo -id "$fenetre" | grep -q 'Width: 800' && xwininfo -id "$fenetre" | grep -q 'Height: 500'; then
-            echo "$fenetre"
-            return 0
-        fi
-    done
-    return 1
-}
-
 # The memory view follows an address typed, or a label of the source.
 cas_memoire() {
     exemple produit

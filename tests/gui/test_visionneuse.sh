@@ -23,18 +23,6 @@ readonly ZONE_TEXTE="660 430 100 50"
 readonly ZONE_ENTREE="150 445 40 20"
 readonly ZONE_VALIDER="190 445 20 20"
 
-# The viewer: the shown window of 800 x 500.
-fenetre_visionneuse() {
-    local fenetre
-    for fenetre in $(xdotool search --onlyvisible --class '^FLTK$' 2>/dev/null); do
-        if xwininfo -id "$fenetre" | grep -q 'Width: 800' && xwininfo -id "$fenetre" | grep -q 'Height: 500'; then
-            echo "$fenetre"
-            return 0
-        fi
-    done
-    return 1
-}
-
 # ouvrir [COMMANDE_PDF [LANGUE]] : the example on the shipped report in $DOSSIER; sets FENETRE.
 ouvrir() {
     DOSSIER=$TRAVAIL/dossier

@@ -1,6 +1,6 @@
 // outils_machine.h — small helpers of the machine tests: a program's bytes made into a
-// machine, registers and flags set by a few instructions, and a sink that keeps the output
-// port's values.
+// machine, registers and flags set by a few instructions, a machine's state to compare,
+// and a sink that keeps the output port's values.
 #ifndef TESTS_MACHINE_OUTILS_MACHINE_H
 #define TESTS_MACHINE_OUTILS_MACHINE_H
 
@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "decodage.h"
@@ -105,6 +106,26 @@ inline octets preparer(const depart& d)
 inline String drapeaux(const machine_acc& m)
 {
     return String(1, m.n() ? '1' : '0') + (m.z() ? '1' : '0') + (m.v() ? '1' : '0') + (m.c() ? '1' : '0');
+}
+
+// Everything a step can change, to compare states.
+struct etat {
+    uint8_t a;
+    uint16_t x;
+    uint16_t pc;
+    String nzvc;
+    uint64_t pas;
+    std::vector<uint8_t> memoire;
+    bool operator==(const etat& autre) const
+    {
+        return std::tie(a, x, pc, nzvc, pas, memoire)
+               == std::tie(autre.a, autre.x, autre.pc, autre.nzvc, autre.pas, autre.memoire);
+    }
+};
+
+inline etat etat_de(const machine_acc& m)
+{
+    return {m.a(), m.x(), m.pc(), drapeaux(m), m.pas_faits(), std::vector<uint8_t>(m.memoire(), m.memoire() + 65536)};
 }
 
 // Keeps every value written to the output port.

@@ -1,33 +1,11 @@
 // Slices, breakpoints, what a step changed, steps undone, and reset: what a window builds on.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "outils_machine.h"
 
 using namespace outils_machine;
 
 namespace {
-
-// Everything a step can change, to compare states.
-struct etat {
-    uint8_t a;
-    uint16_t x;
-    uint16_t pc;
-    String nzvc;
-    uint64_t pas;
-    std::vector<uint8_t> memoire;
-    bool operator==(const etat& autre) const
-    {
-        return std::tie(a, x, pc, nzvc, pas, memoire)
-               == std::tie(autre.a, autre.x, autre.pc, autre.nzvc, autre.pas, autre.memoire);
-    }
-};
-
-etat etat_de(const machine_acc& m)
-{
-    return {m.a(), m.x(), m.pc(), drapeaux(m), m.pas_faits(), std::vector<uint8_t>(m.memoire(), m.memoire() + 65536)};
-}
 
 // Reads the input port, writes the output port and memory, uses X: every kind of change a
 // step makes.

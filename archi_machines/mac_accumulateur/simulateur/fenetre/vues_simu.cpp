@@ -41,9 +41,9 @@ static int largeur_caractere()
     return static_cast<int>(fl_width('0') + 0.5);
 }
 
-// ---- Program view ---------------------------------------------------------------------
+// ---- Rows ---------------------------------------------------------------------------
 
-vue_programme::vue_programme(int x, int y, int w, int h) : Fl_Browser_(x, y, w, h)
+liste_rangees::liste_rangees(int x, int y, int w, int h) : Fl_Browser_(x, y, w, h)
 {
     type(FL_NORMAL_BROWSER);
     color(FL_WHITE);
@@ -51,9 +51,100 @@ vue_programme::vue_programme(int x, int y, int w, int h) : Fl_Browser_(x, y, w, 
     textsize(taille_listes);
 }
 
+int liste_rangees::rangee_sous(int y)
+{
+    void* item = find_item(y);
+    return item != nullptr ? rangee_de(item) : -1;
+}
+
+void liste_rangees::redessiner_rangee(int n)
+{
+    if (n >= 0 && n < nombre())
+        redraw_line(item_de(n));
+}
+
+bool liste_rangees::rangee_montree(int n) const
+{
+    return n >= 0 && n < nombre() && displayed(item_de(n));
+}
+
+void liste_rangees::rangee_en_haut(int n)
+{
+    position(n > 0 ? n * hauteur_rangee : 0);
+}
+
+void liste_rangees::montrer_rangee(int n)
+{
+    if (n >= 0 && n < nombre() && !displayed(item_de(n)))
+        display(item_de(n));
+}
+
+void* liste_rangees::item_first() const
+{
+    return nombre() > 0 ? item_de(0) : nullptr;
+}
+
+void* liste_rangees::item_next(void* item) const
+{
+    const int suivante = rangee_de(item) + 1;
+    return suivante < nombre() ? item_de(suivante) : nullptr;
+}
+
+void* liste_rangees::item_prev(void* item) const
+{
+    const int precedente = rangee_de(item) - 1;
+    return precedente >= 0 ? item_de(precedente) : nullptr;
+}
+
+void* liste_rangees::item_last() const
+{
+    return nombre() > 0 ? item_de(nombre() - 1) : nullptr;
+}
+
+int liste_rangees::item_height(void*) const
+{
+    return hauteur_rangee;
+}
+
+int liste_rangees::item_width(void*) const
+{
+    return largeur();
+}
+
+void liste_rangees::item_draw(void* item, int x, int y, int w, int h) const
+{
+    dessiner_rangee(rangee_de(item), x, y, w, h);
+}
+
+int liste_rangees::full_height() const
+{
+    return nombre() * hauteur_rangee;
+}
+
+int liste_rangees::full_width() const
+{
+    return largeur();
+}
+
+int liste_rangees::incr_height() const
+{
+    return hauteur_rangee;
+}
+
+// ---- Program view ---------------------------------------------------------------------
+
+vue_programme::vue_programme(int x, int y, int w, int h) : liste_rangees(x, y, w, h)
+{
+}
+
 int vue_programme::nombre() const
 {
     return internal_seance != nullptr ? static_cast<int>(internal_seance->lignes().size()) : 0;
+}
+
+int vue_programme::largeur() const
+{
+    return largeur_marge + static_cast<int>(internal_plus_longue) * largeur_caractere() + 4;
 }
 
 void vue_programme::montrer(const seance_simu* seance)
@@ -76,105 +167,44 @@ void vue_programme::ligne_courante(int ligne)
 {
     if (ligne == internal_courante)
         return;
-    if (internal_courante >= 0 && internal_courante < nombre())
-        redraw_line(item_de(internal_courante));
+    redessiner_rangee(internal_courante);
     internal_courante = ligne >= 0 && ligne < nombre() ? ligne : -1;
     if (internal_courante < 0)
         return;
-    void* item = item_de(internal_courante);
-    if (!displayed(item)) {
+    if (!rangee_montree(internal_courante)) {
         // The current line a third down the list, so that the lines after it show too.
         int x, y, w, h;
         bbox(x, y, w, h);
-        const int haut = internal_courante * hauteur_rangee - h / 3;
-        position(haut > 0 ? haut : 0);
+        rangee_en_haut(internal_courante - h / hauteur_rangee / 3);
     }
-    redraw_line(item);
-}
-
-void vue_programme::redessiner_ligne(int ligne)
-{
-    if (ligne >= 0 && ligne < nombre())
-        redraw_line(item_de(ligne));
+    redessiner_rangee(internal_courante);
 }
 
 int vue_programme::handle(int evenement)
 {
-    if (evenement == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
+    const bool gauche = Fl::event_button() == FL_LEFT_MOUSE;
+    if (gauche && (evenement == FL_PUSH || evenement == FL_DRAG || evenement == FL_RELEASE)) {
         int x, y, w, h;
         bbox(x, y, w, h);
         if (Fl::event_inside(x, y, w, h)) {
-            void* item = find_item(Fl::event_y());
-            if (item != nullptr) {
-                internal_cliquee = rangee_de(item);
-                do_callback();
+            if (evenement == FL_PUSH) {
+                const int rangee = rangee_sous(Fl::event_y());
+                if (rangee >= 0) {
+                    internal_cliquee = rangee;
+                    do_callback();
+                }
             }
+            // The click that set a breakpoint selects nothing.
             return 1;
         }
-    }
-    // The click that set a breakpoint selects nothing.
-    if ((evenement == FL_DRAG || evenement == FL_RELEASE) && Fl::event_button() == FL_LEFT_MOUSE) {
-        int x, y, w, h;
-        bbox(x, y, w, h);
-        if (Fl::event_inside(x, y, w, h))
-            return 1;
     }
     return Fl_Browser_::handle(evenement);
 }
 
-void* vue_programme::item_first() const
+void vue_programme::dessiner_rangee(int n, int x, int y, int w, int h) const
 {
-    return nombre() > 0 ? item_de(0) : nullptr;
-}
-
-void* vue_programme::item_next(void* item) const
-{
-    const int suivante = rangee_de(item) + 1;
-    return suivante < nombre() ? item_de(suivante) : nullptr;
-}
-
-void* vue_programme::item_prev(void* item) const
-{
-    const int precedente = rangee_de(item) - 1;
-    return precedente >= 0 ? item_de(precedente) : nullptr;
-}
-
-void* vue_programme::item_last() const
-{
-    return nombre() > 0 ? item_de(nombre() - 1) : nullptr;
-}
-
-int vue_programme::item_height(void*) const
-{
-    return hauteur_rangee;
-}
-
-int vue_programme::item_width(void* item) const
-{
-    const std::size_t longueur = internal_seance->lignes()[static_cast<std::size_t>(rangee_de(item))].texte.size();
-    return largeur_marge + static_cast<int>(longueur) * largeur_caractere() + 4;
-}
-
-int vue_programme::full_height() const
-{
-    return nombre() * hauteur_rangee;
-}
-
-int vue_programme::full_width() const
-{
-    return largeur_marge + static_cast<int>(internal_plus_longue) * largeur_caractere() + 4;
-}
-
-int vue_programme::incr_height() const
-{
-    return hauteur_rangee;
-}
-
-void vue_programme::item_draw(void* item, int x, int y, int w, int h) const
-{
-    const int rangee = rangee_de(item);
-    const std::size_t ligne = static_cast<std::size_t>(rangee);
-    if (rangee == internal_courante) {
+    const std::size_t ligne = static_cast<std::size_t>(n);
+    if (n == internal_courante) {
         fl_color(couleur_bande);
         fl_rectf(x, y, w, h);
         // The arrow, after the breakpoint's place.
@@ -193,12 +223,19 @@ void vue_programme::item_draw(void* item, int x, int y, int w, int h) const
 
 // ---- Memory view ----------------------------------------------------------------------
 
-vue_memoire::vue_memoire(int x, int y, int w, int h) : Fl_Browser_(x, y, w, h)
+vue_memoire::vue_memoire(int x, int y, int w, int h) : liste_rangees(x, y, w, h)
 {
-    type(FL_NORMAL_BROWSER);
-    color(FL_WHITE);
-    textfont(police_listes);
-    textsize(taille_listes);
+}
+
+int vue_memoire::nombre() const
+{
+    return internal_seance != nullptr ? nombre_rangees : 0;
+}
+
+int vue_memoire::largeur() const
+{
+    // "$AAAA:" then " BB" for each byte.
+    return (6 + 3 * octets_par_rangee) * largeur_caractere() + 6;
 }
 
 void vue_memoire::montrer(const seance_simu* seance)
@@ -226,62 +263,12 @@ void vue_memoire::rafraichir()
 
 void vue_memoire::aller_a(uint16_t adresse)
 {
-    position(adresse / octets_par_rangee * hauteur_rangee);
+    rangee_en_haut(adresse / octets_par_rangee);
 }
 
 void vue_memoire::rendre_visible(uint16_t adresse)
 {
-    void* item = item_de(adresse / octets_par_rangee);
-    if (!displayed(item))
-        display(item);
-}
-
-void* vue_memoire::item_first() const
-{
-    return internal_seance != nullptr ? item_de(0) : nullptr;
-}
-
-void* vue_memoire::item_next(void* item) const
-{
-    const int suivante = rangee_de(item) + 1;
-    return suivante < nombre_rangees ? item_de(suivante) : nullptr;
-}
-
-void* vue_memoire::item_prev(void* item) const
-{
-    const int precedente = rangee_de(item) - 1;
-    return precedente >= 0 ? item_de(precedente) : nullptr;
-}
-
-void* vue_memoire::item_last() const
-{
-    return internal_seance != nullptr ? item_de(nombre_rangees - 1) : nullptr;
-}
-
-int vue_memoire::item_height(void*) const
-{
-    return hauteur_rangee;
-}
-
-int vue_memoire::item_width(void*) const
-{
-    return full_width();
-}
-
-int vue_memoire::full_height() const
-{
-    return internal_seance != nullptr ? nombre_rangees * hauteur_rangee : 0;
-}
-
-int vue_memoire::full_width() const
-{
-    // "$AAAA:" then " BB" for each byte.
-    return (6 + 3 * octets_par_rangee) * largeur_caractere() + 6;
-}
-
-int vue_memoire::incr_height() const
-{
-    return hauteur_rangee;
+    montrer_rangee(adresse / octets_par_rangee);
 }
 
 // True when the address lies among the taille bytes from debut (wrapping past $FFFF).
@@ -290,9 +277,8 @@ static bool dans(uint16_t adresse, uint16_t debut, int taille)
     return static_cast<uint16_t>(adresse - debut) < taille;
 }
 
-void vue_memoire::item_draw(void* item, int x, int y, int, int h) const
+void vue_memoire::dessiner_rangee(int rangee, int x, int y, int, int h) const
 {
-    const int rangee = rangee_de(item);
     const machine_acc& machine = internal_seance->machine();
     const uint8_t* depart = internal_seance->memoire_depart();
     fl_font(police_listes, taille_listes);
