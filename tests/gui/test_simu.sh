@@ -416,6 +416,19 @@ cas_ouvrir() {
     quitter
 }
 
+# A file refused at the start is said on the error stream and in a box (the window may have
+# been opened from a file manager), then the program ends with status 2 and no window.
+cas_fichier_refuse() {
+    printf '\000\011\000\000\001' >"$TRAVAIL/court.bin"
+    lancer "$TRAVAIL" "$SIMU" -f court.bin
+    boite_attendue "court.bin : longueur 9 dans"
+    attendre_fin
+    verifier_egal "statut" "$STATUT" 2
+    verifier_egal "erreurs" "$(cat "$TRAVAIL/erreurs")" \
+        "tarvik-simu : court.bin : longueur 9 dans l'en-tete pour un fichier de 5 octets"
+    verifier_egal "sortie" "$(cat "$TRAVAIL/sortie")" ""
+}
+
 # Without the source beside it the program is shown disassembled, and the view says why.
 cas_desassemblage() {
     ecrire_programme prog "$SOURCE_SOMME"

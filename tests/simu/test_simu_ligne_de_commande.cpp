@@ -126,7 +126,9 @@ const cas_simu cas_simus[] = {
     {"fenetre sans affichage", {{"prog.bin", premier}}, {"-f", "prog.bin"}, 2, "",
      "tarvik-simu : aucun affichage X disponible pour la fenetre (DISPLAY) ; sans -f, le programme s'execute en "
      "ligne de commande : tarvik-simu prog.bin\n"},
-    {"fenetre et fichier refuse", {}, {"-f", "absent.bin"}, 2, "", "tarvik-simu : absent.bin : fichier introuvable\n"},
+    {"fenetre sans affichage avant le fichier", {}, {"-f", "absent.bin"}, 2, "",
+     "tarvik-simu : aucun affichage X disponible pour la fenetre (DISPLAY) ; sans -f, le programme s'execute en "
+     "ligne de commande : tarvik-simu prog.bin\n"},
     {"fenetre et trace", {}, {"-f", "-t", "p.bin"}, 2, "",
      "tarvik-simu : -f prend le fichier avec -p et -s seulement, sans -e, -m ni -t\n"},
     {"fenetre et desassemblage", {}, {"-f", "-d", "p.bin"}, 2, "", "tarvik-simu : -f et -d ne vont pas ensemble\n"},

@@ -39,8 +39,8 @@ struct tarvik_simu_fenetres_entrees {
     // 1 when the X display can be opened (the first call opens it), else 0.
     int (*affichage)(void);
     // Loads the file and runs the window until the person quits; the exit status: 0, or 2
-    // when the file is refused (said in one line on the standard error, and no window is
-    // shown). Each end of a run is written as the command line writes it (the final state
+    // when the file is refused (said in one line on the standard error and in a message
+    // box, as "tarvik-simu : prog.bin : fichier introuvable"; no window is shown). Each end of a run is written as the command line writes it (the final state
     // line on the standard output, after the message of an invalid instruction or of the
     // step limit on the standard error). A display is required (affichage first).
     int (*fenetre)(const char* programme, const tarvik_simu_demande* demande);

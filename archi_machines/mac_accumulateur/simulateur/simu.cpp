@@ -215,6 +215,9 @@ int executer_simu(const options_simu& options, std::ostream& sortie, std::ostrea
     case mode_simu::version:
         sortie << message_version << tarvik_simu_version << std::endl;
         return statut_arret;
+    case mode_simu::fenetre:
+        // The window loads the file itself, and says a refusal in a box too.
+        return ouvrir_fenetre(options, sortie, erreurs);
     default:
         break;
     }
@@ -225,8 +228,6 @@ int executer_simu(const options_simu& options, std::ostream& sortie, std::ostrea
         return statut_refus;
     if (options.mode == mode_simu::listing)
         return lister(options.fichier, *programme, sortie, erreurs);
-    if (options.mode == mode_simu::fenetre)
-        return ouvrir_fenetre(options, sortie, erreurs);
     // The disassembly, as a source: END ends it, without a line end after it.
     sortie << desassembler(*programme);
     sortie.flush();

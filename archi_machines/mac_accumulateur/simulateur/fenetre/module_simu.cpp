@@ -23,17 +23,20 @@ static int fenetre(const char* programme, const tarvik_simu_demande* demande)
         const tarvik_simu_pose& pose = demande->poses[k];
         poses.push_back({pose.adresse, std::vector<uint8_t>(pose.valeurs, pose.valeurs + pose.nombre)});
     }
+    // FLTK would end the process itself on a display it cannot open: the caller checks first.
+    if (!affichage_disponible())
+        return 2;
     // Large: kept for the whole run.
     static seance_simu seance;
     seance.limite(demande->limite);
     String refus;
     if (!seance.ouvrir(demande->fichier, demande->source, poses, refus)) {
-        std::cerr << programme << " : " << refus << std::endl;
+        // Started from a file manager, the person sees the box.
+        const String message = String(programme) + " : " + refus;
+        std::cerr << message << std::endl;
+        fl_show_Smessages(message);
         return 2;
     }
-    // FLTK would end the process itself on a display it cannot open: the caller checks first.
-    if (!affichage_disponible())
-        return 2;
     int argc = 1;
     char* argv[] = {const_cast<char*>(programme), nullptr};
     fl_initialize(&argc, argv, nullptr, nullptr, 0);
