@@ -78,6 +78,22 @@ cas_module() {
     verifier_egal "sortie sans module" "$sortie" "generation de nop.bin"
     [[ $(cat "$TRAVAIL/nop.err") == "tarvik : fenetres indisponibles, module non charge : "* ]] ||
         echec "message sans module : $(cat "$TRAVAIL/nop.err")"
+    # The simulator's window is a module beside the assembler's: loaded by the installed
+    # tarvik-simu -f, it finds no display and says so; the program alone says the module is
+    # missing. Both end with status 2 and no window.
+    [[ -n $(find "$STAGING/lib" -name tarvik_simu_fenetres.so -path '*/tarvik/*') ]] ||
+        echec "module du simulateur non installe sous lib/.../tarvik/"
+    cp "$STAGING/bin/tarvik-simu" "$TRAVAIL/seul/bin/"
+    local simu attendu
+    for simu in "$STAGING/bin/tarvik-simu" "$TRAVAIL/seul/bin/tarvik-simu"; do
+        statut=0
+        sortie=$(cd "$TRAVAIL" && DISPLAY=$absent timeout 20 "$simu" -f nop.bin 2>"$TRAVAIL/simu.err") || statut=$?
+        verifier_egal "statut de $simu -f" "$statut" 2
+        verifier_egal "sortie de $simu -f" "$sortie" ""
+        attendu="tarvik-simu : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
+        [[ $simu == "$TRAVAIL"/* ]] && attendu="tarvik-simu : fenetres indisponibles, module non charge : "
+        [[ $(cat "$TRAVAIL/simu.err") == "$attendu"* ]] || echec "$simu -f : $(cat "$TRAVAIL/simu.err")"
+    done
 }
 
 # Another program built on the installed library alone, with find_package(biblio).
