@@ -147,8 +147,9 @@ lampes_montrent() {
     [[ $DERNIER_LU == "$*" ]]
 }
 
-# The batch run's final line of the same program, to compare the window's with.
-ligne_batch() { (cd "$TRAVAIL" && env -u DISPLAY "$SIMU" "$@" 2>/dev/null); }
+# The command line's final state line for the same program, to compare the window's with
+# (its output events aside).
+ligne_batch() { (cd "$TRAVAIL" && env -u DISPLAY "$SIMU" "$@" 2>/dev/null) | tail -n 1; }
 
 verifier_fin() {
     attendre_fin
@@ -202,7 +203,7 @@ cas_point_arret() {
     attendre "arret au point d'arret" etat_montre 'point d'"'"'arret a $0010'
     attendre "pas avant ADD" pas_montres 6
     attendre "PC sur ADD" registres_montres '$00(0)' '$0010'
-    capture point_arret
+    capture point_arret "$FENETRE"
     appuyer "$ZONE_LANCER"
     attendre "un tour de boucle" pas_montres 14
     appuyer "$(rangee_programme 9)"
@@ -324,6 +325,35 @@ cas_entree() {
     appuyer "$ZONE_LANCER"
     attendre "lu des le premier pas" sortie_correspond $'\narret a \\$000D apres 6 pas : A=\\$5A X=\\$0000 N=0 Z=0 V=0 C=0$'
     attendre "signal toujours tenu" octets_ports_montres '$01' '$5A(90)'
+    quitter
+}
+
+# The counter example in the window: its step held on the input port's bit 0, a breakpoint
+# on the line that shows the count, the lamps counting one more each time round; then the
+# signal cleared ends it as the command line ends it given the same reads.
+cas_compteur() {
+    exemple compteur
+    ouvrir compteur
+    # Line 12 of the source: STORE $FF00, at $0013.
+    appuyer "$(rangee_programme 11)"
+    attendre "point d'arret pose" etat_montre 'point d'"'"'arret pose en $0013'
+    appuyer "$(maintenu 0)"
+    appuyer "$(signal 0)"
+    attendre "pas de 1 tenu" octets_ports_montres '$01' '$00(0)'
+    local tour
+    for tour in 1 2 3 4; do
+        appuyer "$ZONE_LANCER"
+        attendre "tour $tour" registres_montres "\$0$tour($tour)" '$0013'
+    done
+    attendre "lampes de 3" lampes_montrent $BLEU $BLEU $JAUNE $JAUNE $JAUNE $JAUNE $JAUNE $JAUNE
+    capture compteur
+    appuyer "$(rangee_programme 11)"
+    attendre "point d'arret retire" etat_montre 'point d'"'"'arret retire de $0013'
+    appuyer "$(signal 0)"
+    attendre "pas de 0" octets_ports_montres '$00' '$03(3)'
+    appuyer "$ZONE_LANCER"
+    attendre "arret" sortie_montre "$(ligne_batch -e 1,1,1,1,0 compteur.bin)"
+    attendre "lampes de 4" lampes_montrent $JAUNE $JAUNE $BLEU $JAUNE $JAUNE $JAUNE $JAUNE $JAUNE
     quitter
 }
 
