@@ -1,8 +1,9 @@
 // noms_fichiers.cpp — the names of a program's files.
 #include "noms_fichiers.h"
 
-static const char* const extension_source = ".acc";
-static const char* const extension_machine = ".bin";
+const char* const extension_source = ".acc";
+const char* const extension_machine = ".bin";
+const char* const extension_log = ".log";
 
 String nom_de_base(const String& nomf)
 {

@@ -6,6 +6,11 @@
 
 #include "Stringpp.h"
 
+// ".acc", ".bin" and ".log": the source, the machine file and the analysis trace.
+extern const char* const extension_source;
+extern const char* const extension_machine;
+extern const char* const extension_log;
+
 // The base name of a source: the name cut before its first ".acc" ("prog.acc" and "prog"
 // give "prog", "a.acc.old" gives "a"); a name without ".acc" is its own base name.
 String nom_de_base(const String& nomf);

@@ -14,10 +14,6 @@
 
 const char* const tarvik_version = TARVIK_VERSION;
 
-static const char* const extension_source = ".acc";
-static const char* const extension_log = ".log";
-static const char* const extension_machine = ".bin";
-
 static const char* const message_aide_debut =
     "\n"
     "        TARVIK: assembleur de machine a accumulateur\n"
