@@ -52,6 +52,11 @@ int taille_instruction(int inst)
     return instruction.immediat ? 2 : 3;
 }
 
+String message_trop_long(int taille)
+{
+    return "programme trop long : " + unslong2S(static_cast<uint32_t>(taille)) + " octets pour 65535 au plus";
+}
+
 String erreur_ligne(int ligne)
 {
     return "ERREUR ligne " + unslong2S(static_cast<uint32_t>(ligne));

@@ -145,6 +145,8 @@ const int taille_image = 65536;
 const int taille_entete = 4;
 // A machine file holds at most this many bytes, its four-byte header included.
 const int taille_max_fichier_machine = 65535;
+// "programme trop long : N octets pour 65535 au plus": a program past that size.
+String message_trop_long(int taille);
 // The image of the last machine file built, shared by every program.
 extern char fichier[taille_image];
 

@@ -41,8 +41,6 @@ static const char* const message_non_trouve = "FICHIER non trouve !";
 static const char* const message_chargement = "ERREUR de chargement du fichier : ";
 static const char* const message_generation = "generation de ";
 static const char* const message_pas_de_generation = "pas de generation ...";
-static const char* const message_trop_long = "ERREUR programme trop long : ";
-static const char* const message_trop_long_fin = " octets pour 65535 au plus";
 static const char* const message_log_incomplet = "WARNING: ecriture incomplete du fichier ";
 static const char* const message_sans_affichage =
     "tarvik : aucun affichage X disponible pour la fenetre (DISPLAY) ; "
@@ -141,7 +139,7 @@ int tarvik_main(int argc, char** argv)
     // The image must fit its 64 KiB buffer and 16-bit length: refused before any file is touched.
     const int taille = pautom->taille_machine();
     if (taille > taille_max_fichier_machine)
-        erreur_fatale(message_trop_long + unslong2S(static_cast<uint32_t>(taille)) + message_trop_long_fin);
+        erreur_fatale("ERREUR " + message_trop_long(taille));
 
     std::ostringstream image;
     pautom->put_machine(image);

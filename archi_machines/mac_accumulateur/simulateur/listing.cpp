@@ -126,7 +126,7 @@ listing_source assembler_texte(const String& source)
     }
     const int taille = programme->taille_machine();
     if (taille > taille_max_fichier_machine) {
-        listing.erreur = "programme trop long : " + std::to_string(taille) + " octets pour 65535 au plus";
+        listing.erreur = message_trop_long(taille);
         listing.etiquettes.clear();
         return listing;
     }
