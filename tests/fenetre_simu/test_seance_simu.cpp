@@ -4,6 +4,7 @@
 
 #include "execution.h"
 #include "listing.h"
+#include "noms_fichiers.h"
 #include "seance_simu.h"
 #include "textes_machine.h"
 
@@ -32,7 +33,7 @@ std::unique_ptr<seance_simu> seance_sur(const String& bin)
 {
     auto seance = std::make_unique<seance_simu>();
     String refus;
-    EXPECT_TRUE(seance->ouvrir(bin, bin.substr(0, bin.size() - 4) + ".acc", {}, refus)) << refus;
+    EXPECT_TRUE(seance->ouvrir(bin, nom_source_voisine(bin), {}, refus)) << refus;
     return seance;
 }
 
@@ -74,7 +75,7 @@ TEST(SeanceSimu, DesassemblageEtSaRaisonQuandLeSourceNeConvientPas)
     for (const cas& c : table) {
         const String bin = ecrire_programme(c.source.empty() ? source_somme : c.source, fichier_somme);
         if (c.source.empty())
-            std::remove((bin.substr(0, bin.size() - 4) + ".acc").c_str());
+            std::remove((nom_source_voisine(bin)).c_str());
         auto seance = seance_sur(bin);
         EXPECT_FALSE(seance->vue_source()) << c.nom;
         EXPECT_EQ(0u, seance->origine_lignes().find("desassemblage : ")) << c.nom;
@@ -192,6 +193,8 @@ TEST(SeanceSimu, AdressesTapees)
         {"$10000", false, 0},       {"$", false, 0},           {"", false, 0},
         {"fin", true, 0x0004},      {"fin:", true, 0x0004},    {"debut", false, 0},
         {"-1", false, 0},           {"$12G", false, 0},
+        // Read as the command line reads numbers: zeros in front, no wrap past 32 bits.
+        {"$00080", true, 0x0080},   {"4294967424", false, 0},
     };
     for (const auto& c : table) {
         uint16_t adresse = 0;

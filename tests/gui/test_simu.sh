@@ -127,8 +127,7 @@ sortie_correspond() {
 
 # The text of a rectangle of the window, read as a block.
 texte_fenetre_zone() {
-    image_fenetre "$FENETRE"
-    convert "$TRAVAIL/fenetre.png" -crop "$(interieur "$1")" +repage "$TRAVAIL/bloc.png"
+    rectangle "$1" "$TRAVAIL/bloc.png"
     lire_image "$TRAVAIL/bloc.png"
 }
 
@@ -370,15 +369,13 @@ cas_trace_pdf() {
     capture trace "$visionneuse"
     cliquer_pour_boite "$visionneuse" "$ZONE_VISIONNEUSE_PDF"
     attendre "texte de la boite" boite_montre "generation du fichier tmp.pdf"
-    touche "$BOITE" Return
-    attendre "fermeture de la boite" cachee "$BOITE"
+    fermer_boite "$BOITE" "generation du fichier tmp.pdf"
     qpdf --check "$TRAVAIL/tmp.pdf" >"$TRAVAIL/qpdf" 2>&1 || { cat "$TRAVAIL/qpdf" >&2; echec "qpdf --check tmp.pdf"; }
     pdftotext "$TRAVAIL/tmp.pdf" "$TRAVAIL/trace.txt" || echec "pdftotext"
     verifier_contient "texte du pdf" "$(tr -s ' \n' ' ' <"$TRAVAIL/trace.txt")" 'ADDI $03'
     cliquer_pour_boite "$visionneuse" "$ZONE_VISIONNEUSE_TEXTE"
     attendre "texte de la boite" boite_montre "generation du fichier tmp.txt"
-    touche "$BOITE" Return
-    attendre "fermeture de la boite" cachee "$BOITE"
+    fermer_boite "$BOITE" "generation du fichier tmp.txt"
     verifier_egal "export texte" "$(tr -d '\r' <"$TRAVAIL/tmp.txt")" "$(printf '%s\n' \
         "-------------------------------------------------------" \
         "Trace de prog.bin : pas 1 a 3" \

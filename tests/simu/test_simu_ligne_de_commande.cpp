@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "execution.h"
+#include "outils_machine.h"
 
 namespace {
 
@@ -225,13 +226,7 @@ TEST_P(Simu, LignesEtStatut)
     EXPECT_EQ(c.erreur, r.erreur);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, Simu, testing::ValuesIn(cas_simus), [](const testing::TestParamInfo<cas_simu>& cas) {
-    String nom = cas.param.nom;
-    for (char& caractere : nom)
-        if (!isalnum(static_cast<unsigned char>(caractere)))
-            caractere = '_';
-    return nom;
-});
+INSTANTIATE_TEST_SUITE_P(Cas, Simu, testing::ValuesIn(cas_simus), outils_machine::nom_du_cas<cas_simu>);
 
 TEST(Simu, AideAvecChaqueOption)
 {

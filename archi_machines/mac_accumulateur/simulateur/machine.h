@@ -73,6 +73,8 @@ public:
     // no steps done, the history emptied, the input source started again.
     void reinitialiser();
     uint16_t adresse_chargement() const { return internal_espace->initial.adresse_chargement; }
+    // The starting memory: the program's image and the bytes put, as reset restores it.
+    const uint8_t* memoire_depart() const { return internal_espace->initial.image.data(); }
 
     // ---- Ports and limit ----
     // Neither is owned; null for none. Set them before running.

@@ -1,32 +1,6 @@
 // options_simu.cpp — tarvik-simu's command line.
 #include "options_simu.h"
 
-bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur)
-{
-    const bool hexadecimal = !texte.empty() && texte[0] == '$';
-    const std::size_t debut = hexadecimal ? 1 : 0;
-    if (texte.size() == debut)
-        return false;
-    const uint64_t base = hexadecimal ? 16 : 10;
-    valeur = 0;
-    for (std::size_t k = debut; k < texte.size(); ++k) {
-        const char c = texte[k];
-        uint64_t chiffre;
-        if (c >= '0' && c <= '9')
-            chiffre = static_cast<uint64_t>(c - '0');
-        else if (hexadecimal && c >= 'a' && c <= 'f')
-            chiffre = static_cast<uint64_t>(c - 'a' + 10);
-        else if (hexadecimal && c >= 'A' && c <= 'F')
-            chiffre = static_cast<uint64_t>(c - 'A' + 10);
-        else
-            return false;
-        if (valeur > (maximum - chiffre) / base)
-            return false;
-        valeur = valeur * base + chiffre;
-    }
-    return true;
-}
-
 // The values of a list "V,V,...", each from 0 to 255; false on an empty or wrong value.
 static bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive)
 {

@@ -8,6 +8,7 @@
 
 #include "Stringpp.h"
 #include "noms_fichiers.h"
+#include "textes_machine.h"
 
 // What the program does; the window (-f) is a module loaded for it alone.
 enum class mode_simu { execution, desassemblage, listing, fenetre, aide, version };
@@ -26,7 +27,7 @@ struct octets_poses {
 
 struct options_simu {
     mode_simu mode = mode_simu::execution;
-    uint64_t limite = 10000000;
+    uint64_t limite = machine_acc::limite_par_defaut;
     std::vector<uint8_t> entrees;           // -e, in the order given (several -e follow each other)
     std::vector<octets_poses> poses;        // -s, in the order given
     std::vector<vidage_demande> vidages;    // -m, in the order given
@@ -39,8 +40,5 @@ struct options_simu {
 // the file with -p and -s.
 // False with the message (without the program's name) when an argument is wrong.
 bool lire_options(const std::vector<String>& arguments, options_simu& options, String& erreur);
-
-// A number in decimal, or in hexadecimal after '$', from 0 to maximum; false otherwise.
-bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur);
 
 #endif

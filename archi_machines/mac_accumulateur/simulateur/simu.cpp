@@ -143,10 +143,7 @@ int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erre
         fin = machine->executer();
     }
 
-    const String message = message_fin(*machine, fin);
-    if (!message.empty())
-        signaler_erreur(sortie, erreurs, message);
-    sortie << ligne_etat(*machine) << '\n';
+    ecrire_fin(*machine, fin, sortie, erreurs);
     for (const vidage_demande& demande : options.vidages)
         sortie << vidage(*machine, demande.adresse, demande.longueur);
     sortie.flush();

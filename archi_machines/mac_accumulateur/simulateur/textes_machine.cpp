@@ -5,14 +5,9 @@
 
 String texte_registres(const machine_acc& machine)
 {
-    String texte = "A=$" + hexa(machine.a(), 2) + " X=$" + hexa(machine.x(), 4) + " N=0 Z=0 V=0 C=0";
-    // The four flag digits, at their places from the end.
-    const std::size_t fin = texte.size();
-    texte[fin - 13] = machine.n() ? '1' : '0';
-    texte[fin - 9] = machine.z() ? '1' : '0';
-    texte[fin - 5] = machine.v() ? '1' : '0';
-    texte[fin - 1] = machine.c() ? '1' : '0';
-    return texte;
+    const auto chiffre = [](bool drapeau) { return drapeau ? '1' : '0'; };
+    return "A=$" + hexa(machine.a(), 2) + " X=$" + hexa(machine.x(), 4) + " N=" + chiffre(machine.n())
+           + " Z=" + chiffre(machine.z()) + " V=" + chiffre(machine.v()) + " C=" + chiffre(machine.c());
 }
 
 String ligne_etat(const machine_acc& machine)
@@ -61,4 +56,40 @@ String vidage(const machine_acc& machine, uint32_t adresse, uint32_t longueur)
         texte += '\n';
     }
     return texte;
+}
+
+bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur)
+{
+    const bool hexadecimal = !texte.empty() && texte[0] == '$';
+    const std::size_t debut = hexadecimal ? 1 : 0;
+    if (texte.size() == debut)
+        return false;
+    const uint64_t base = hexadecimal ? 16 : 10;
+    valeur = 0;
+    for (std::size_t k = debut; k < texte.size(); ++k) {
+        const char c = texte[k];
+        uint64_t chiffre;
+        if (c >= '0' && c <= '9')
+            chiffre = static_cast<uint64_t>(c - '0');
+        else if (hexadecimal && c >= 'a' && c <= 'f')
+            chiffre = static_cast<uint64_t>(c - 'a' + 10);
+        else if (hexadecimal && c >= 'A' && c <= 'F')
+            chiffre = static_cast<uint64_t>(c - 'A' + 10);
+        else
+            return false;
+        if (valeur > (maximum - chiffre) / base)
+            return false;
+        valeur = valeur * base + chiffre;
+    }
+    return true;
+}
+
+void ecrire_fin(const machine_acc& machine, fin_execution fin, std::ostream& sortie, std::ostream& erreurs)
+{
+    const String message = message_fin(machine, fin);
+    if (!message.empty()) {
+        sortie.flush();
+        erreurs << message << std::endl;
+    }
+    sortie << ligne_etat(machine) << '\n';
 }

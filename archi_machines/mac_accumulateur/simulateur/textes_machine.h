@@ -4,8 +4,14 @@
 #ifndef SIMULATEUR_TEXTES_MACHINE_H
 #define SIMULATEUR_TEXTES_MACHINE_H
 
+#include <ostream>
+
 #include "desassemblage.h"
 #include "machine.h"
+
+// A number as the texts write them, read back: decimal, or hexadecimal after '$', from 0
+// to maximum; false otherwise (a sign, a space, an empty text, a value past maximum).
+bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur);
 
 // "arret a $PPPP apres S pas : A=$AA X=$XXXX N=n Z=z V=v C=c"
 String ligne_etat(const machine_acc& machine);
@@ -14,6 +20,9 @@ String texte_registres(const machine_acc& machine);
 // What an end says on the standard error: "instruction invalide $BB a l'adresse $PPPP",
 // "limite de N pas atteinte a l'adresse $PPPP"; empty for the other ends.
 String message_fin(const machine_acc& machine, fin_execution fin);
+// Writes an end as the command line and the window both do: the end's message, if any, on
+// erreurs once what sortie holds is flushed, then the final state line on sortie.
+void ecrire_fin(const machine_acc& machine, fin_execution fin, std::ostream& sortie, std::ostream& erreurs);
 // "sortie $VV (d)"
 String ligne_sortie(uint8_t valeur);
 // One step: "$PPPP  BB BB BB  INSTRUCTION     A=$AA X=$XXXX N=n Z=z V=v C=c", the

@@ -150,13 +150,8 @@ void boucle_simu::signaler_fin()
     internal_message = internal_seance.texte_fin();
     if (!internal_seance.termine())
         return;
-    const machine_acc& machine = internal_seance.machine();
-    const String message = message_fin(machine, internal_seance.fin());
-    if (!message.empty()) {
-        std::cout.flush();
-        std::cerr << message << std::endl;
-    }
-    std::cout << ligne_etat(machine) << std::endl;
+    ecrire_fin(internal_seance.machine(), internal_seance.fin(), std::cout, std::cerr);
+    std::cout.flush();
 }
 
 void boucle_simu::retour()

@@ -222,7 +222,7 @@ void fenetre_simu::afficher(const seance_simu& seance, const String& message)
     for (int bit = 0; bit < nombre_signaux; ++bit)
         lampes[bit] = (sortie >> bit) & 1;
     sorties->eval(lampes);
-    const uint8_t niveau = const_cast<seance_simu&>(seance).entree().niveau();
+    const uint8_t niveau = seance.entree().niveau();
     for (int bit = 0; bit < nombre_signaux; ++bit) {
         const int present = (niveau >> bit) & 1;
         if (entrees->value->checked(bit + 1) != present)

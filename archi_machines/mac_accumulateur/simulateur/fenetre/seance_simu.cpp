@@ -151,7 +151,6 @@ bool seance_simu::ouvrir(const String& nom_fichier, const String& nom_source, co
     internal_machine->installer(*programme);
     for (const octets_a_poser& pose : poses)
         internal_machine->poser_octets(pose.adresse, pose.valeurs.data(), pose.valeurs.size());
-    internal_depart.assign(internal_machine->memoire(), internal_machine->memoire() + taille_image);
     internal_entree.recommencer();
     internal_fin = fin_execution::aucune;
     return true;
@@ -184,13 +183,8 @@ bool seance_simu::lire_adresse(const String& texte, uint16_t& adresse) const
     const String mot = cancel_begin_end_spaces(texte);
     if (mot.empty())
         return false;
-    const bool hexadecimal = mot[0] == '$';
-    const String chiffres = hexadecimal ? mot.substr(1) : mot;
-    if (!chiffres.empty() && chiffres.size() <= (hexadecimal ? 4u : 5u)
-        && (hexadecimal ? checkhex(chiffres) : checkuint(chiffres))) {
-        const uint32_t valeur = hexadecimal ? Stouhex(chiffres) : static_cast<uint32_t>(Stol(chiffres));
-        if (valeur > 0xFFFF)
-            return false;
+    uint64_t valeur;
+    if (lire_nombre(mot, 0xFFFF, valeur)) {
         adresse = static_cast<uint16_t>(valeur);
         return true;
     }

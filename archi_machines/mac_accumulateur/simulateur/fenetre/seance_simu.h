@@ -77,8 +77,9 @@ public:
     // Sets or clears the breakpoint of a line that has an instruction; false for another line.
     bool basculer_point_arret(std::size_t ligne);
     bool point_arret(std::size_t ligne) const;
-    // An address typed by the person: "$" and 1 to 4 hexadecimal digits, a decimal number up
-    // to 65535, or a label of the source shown (with or without its colon).
+    // An address typed by the person, spaces around it left out: a number read as the
+    // command line reads one (decimal, or hexadecimal after "$") up to $FFFF, or a label of
+    // the source shown (with or without its colon).
     bool lire_adresse(const String& texte, uint16_t& adresse) const;
 
     // ---- The run ----
@@ -101,7 +102,7 @@ public:
     signaux_entree& entree() { return internal_entree; }
     const signaux_entree& entree() const { return internal_entree; }
     // The memory the run starts from: the file's bytes and those put, as Init restores it.
-    const uint8_t* memoire_depart() const { return internal_depart.data(); }
+    const uint8_t* memoire_depart() const { return internal_machine->memoire_depart(); }
     // Lamps of the output port: its memory byte, the last value written.
     uint8_t sortie() const { return internal_machine->octet(machine_acc::port_sortie); }
 
@@ -131,7 +132,6 @@ private:
     // Each instruction's address and its line, by increasing address.
     std::vector<std::pair<uint16_t, int>> internal_lignes_par_adresse;
     fin_execution internal_fin = fin_execution::aucune;
-    std::vector<uint8_t> internal_depart;
 };
 
 #endif
