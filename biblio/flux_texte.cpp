@@ -61,17 +61,6 @@ tampon_ecriture_crlf::int_type tampon_ecriture_crlf::overflow(int_type c)
 
 std::streamsize tampon_ecriture_crlf::xsputn(const char* texte, std::streamsize n)
 {
-    // One line with its line end, that fits: one copy (the way a log is written line by line).
-    const std::size_t taille = static_cast<std::size_t>(n);
-    if (n > 0 && taille + 1 <= static_cast<std::size_t>(taille_tampon - internal_rempli) && texte[n - 1] == '\n'
-        && std::memchr(texte, '\n', taille - 1) == nullptr) {
-        char* place = internal_tampon + internal_rempli;
-        std::memcpy(place, texte, taille - 1);
-        place[taille - 1] = '\r';
-        place[taille] = '\n';
-        internal_rempli += static_cast<int>(taille + 1);
-        return n;
-    }
     std::streamsize ecrits = 0;
     while (ecrits < n) {
         // Room for the piece and, at its end, a CR LF pair.
@@ -96,16 +85,8 @@ std::streamsize tampon_ecriture_crlf::xsputn(const char* texte, std::streamsize 
 
 bool tampon_ecriture_crlf::ecrire_ligne(const char* texte, std::size_t n)
 {
-    // A line that fits and holds no line end of its own goes in with one copy.
-    if (n + 2 <= static_cast<std::size_t>(taille_tampon - internal_rempli) && std::memchr(texte, '\n', n) == nullptr) {
-        std::memcpy(internal_tampon + internal_rempli, texte, n);
-        internal_rempli += static_cast<int>(n);
-        internal_tampon[internal_rempli++] = '\r';
-        internal_tampon[internal_rempli++] = '\n';
-    } else if (xsputn(texte, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n) || xsputn("\n", 1) != 1) {
-        return false;
-    }
-    return vider();
+    return xsputn(texte, static_cast<std::streamsize>(n)) == static_cast<std::streamsize>(n) && xsputn("\n", 1) == 1
+           && vider();
 }
 
 int tampon_ecriture_crlf::sync()

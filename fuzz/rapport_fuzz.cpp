@@ -8,35 +8,11 @@
 // main_fuzz.cpp: up to 1000 inputs per forked process.
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <memory>
-#include <sstream>
 #include <vector>
 
 #include "boucle_afl.h"
 #include "flux_texte.h"
-#include "formspp_export.h"
 #include "structure_exports.h"
-
-namespace {
-
-// The bytes of an export, as the writers hand them to the file.
-String exporter(const std::function<void(std::ostream&)>& ecrire)
-{
-    std::ostringstream octets;
-    ecrire(octets);
-    return octets.str();
-}
-
-void verifier(const char* genre, const String& defaut)
-{
-    if (defaut.empty())
-        return;
-    std::fprintf(stderr, "export %s mal forme : %s\n", genre, defaut.c_str());
-    std::abort();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -53,15 +29,11 @@ int main(int argc, char** argv)
             for (String ligne; std::getline(fichier, ligne);)
                 lignes.push_back(ligne);
         }
-        const int nombre = static_cast<int>(lignes.size());
-        // On the heap, as its 100000-byte buffer asks.
-        std::unique_ptr<OFD_afficheur_filtre_impression> impression(
-            new OFD_afficheur_filtre_impression(lignes.data(), nombre));
-        OFD_afficheur_filtre_texte texte(lignes.data(), nombre);
-        verifier("pdf", defaut_pdf(exporter([&](std::ostream& f) { impression->imprime_pdf(f); })));
-        verifier("postscript",
-                 defaut_postscript(exporter([&](std::ostream& f) { impression->imprime_postscript(f); })));
-        verifier("texte", defaut_texte(exporter([&](std::ostream& f) { texte.imprime(f); }), lignes.size()));
+        const String defaut = defaut_exports(lignes);
+        if (!defaut.empty()) {
+            std::fprintf(stderr, "export mal forme : %s\n", defaut.c_str());
+            std::abort();
+        }
     }
     return 0;
 }

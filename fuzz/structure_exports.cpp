@@ -2,6 +2,10 @@
 #include "structure_exports.h"
 
 #include <cctype>
+#include <memory>
+#include <sstream>
+
+#include "formspp_export.h"
 
 namespace {
 
@@ -156,4 +160,25 @@ String defaut_texte(const String& texte, std::size_t lignes_rapport)
     if (defaut.empty() && lignes != lignes_rapport)
         defaut = a_l_octet(std::to_string(lignes) + " lignes pour " + std::to_string(lignes_rapport), texte.size());
     return defaut;
+}
+
+String defaut_exports(std::vector<String>& lignes)
+{
+    const int nombre = static_cast<int>(lignes.size());
+    // On the heap, as its 100000-byte buffer asks.
+    std::unique_ptr<OFD_afficheur_filtre_impression> impression(
+        new OFD_afficheur_filtre_impression(lignes.data(), nombre));
+    OFD_afficheur_filtre_texte texte(lignes.data(), nombre);
+    std::ostringstream pdf, postscript, txt;
+    impression->imprime_pdf(pdf);
+    impression->imprime_postscript(postscript);
+    texte.imprime(txt);
+    String defaut = defaut_pdf(pdf.str());
+    if (!defaut.empty())
+        return "pdf : " + defaut;
+    defaut = defaut_postscript(postscript.str());
+    if (!defaut.empty())
+        return "postscript : " + defaut;
+    defaut = defaut_texte(txt.str(), lignes.size());
+    return defaut.empty() ? defaut : "texte : " + defaut;
 }

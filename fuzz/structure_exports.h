@@ -15,11 +15,17 @@
 #define FUZZ_STRUCTURE_EXPORTS_H
 
 #include <cstddef>
+#include <vector>
 
 #include "Stringpp.h"
 
 String defaut_pdf(const String& pdf);
 String defaut_postscript(const String& postscript);
 String defaut_texte(const String& texte, std::size_t lignes_rapport);
+
+// The report's lines exported as the viewer exports them (one printing filter for the PDF,
+// then the PostScript; the text filter), each export written in memory and checked: empty
+// when all three are well formed, else the first fault, after the export's kind ("pdf : ").
+String defaut_exports(std::vector<String>& lignes);
 
 #endif

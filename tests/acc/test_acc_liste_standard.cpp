@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <list>
 #include <string>
 #include <utility>
 
+#include "../biblio/octets_fichier.h"
 #include "acc.h"
 
 namespace {
@@ -26,8 +26,7 @@ std::string ecrire_par_fstream(acc_tpen_fichier& programme, const std::string& n
         fichier.close();
         EXPECT_FALSE(fichier.fail());
     }
-    std::ifstream fichier(nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
+    return octets(nom);
 }
 
 } // namespace

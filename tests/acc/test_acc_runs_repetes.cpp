@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "../biblio/octets_fichier.h"
 #include "tarvik.h"
 
 namespace {
@@ -18,17 +17,6 @@ namespace {
 [[noreturn]] void lever(const String& message)
 {
     throw std::runtime_error(message);
-}
-
-void ecrire(const std::string& nom, const std::string& texte)
-{
-    std::ofstream(nom, std::ios::binary) << texte;
-}
-
-std::string lire(const std::string& nom)
-{
-    std::ifstream fichier(nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
 }
 
 int assembler(const char* source)
@@ -55,14 +43,14 @@ TEST(RunsRepetes, UneErreurEntreDeuxRuns)
     const fin_erreur_source precedente = installer_fin_erreur_source(lever);
 
     // Header: size $000A, start $0000.
-    ecrire("bon.acc", "debut:\nLOAD $1234 /* = 02 12 34 */\nB debut: /* = 7A FF FD */\nEND");
-    ecrire("faux.acc", "INCONNUE\nEND");
+    ecrire_octets("bon.acc", "debut:\nLOAD $1234 /* = 02 12 34 */\nB debut: /* = 7A FF FD */\nEND");
+    ecrire_octets("faux.acc", "INCONNUE\nEND");
     EXPECT_EQ(assembler("bon.acc"), 0);
-    const std::string premier = lire("bon.bin");
+    const std::string premier = octets("bon.bin");
     EXPECT_EQ(premier, std::string("\x00\x0A\x00\x00\x02\x12\x34\x7A\xFF\xFD", 10));
     EXPECT_THROW(assembler("faux.acc"), std::runtime_error);
     EXPECT_EQ(assembler("bon.acc"), 0);
-    EXPECT_EQ(lire("bon.bin"), premier);
+    EXPECT_EQ(octets("bon.bin"), premier);
 
     installer_fin_erreur_source(precedente);
     ASSERT_EQ(chdir(ancien), 0);

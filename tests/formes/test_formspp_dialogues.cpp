@@ -18,15 +18,10 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
+#include "../biblio/octets_fichier.h"
 #include "formspp.h"
 
 namespace {
-
-std::string lire_fichier(const std::string& nom)
-{
-    std::ifstream fichier(nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
-}
 
 bool existe(const std::string& nom)
 {
@@ -111,15 +106,15 @@ TEST(MessageLong, LignesDeLaListe)
 TEST_F(DossierCourant, MessageLongEnregistreEnCrLf)
 {
     ASSERT_TRUE(enregistrer_message("message.txt", "a\n\nb\n"));
-    EXPECT_EQ("a\r\n\r\nb\r\n", lire_fichier("message.txt"));
+    EXPECT_EQ("a\r\n\r\nb\r\n", octets("message.txt"));
     ASSERT_TRUE(enregistrer_message("message.txt", "x"));
-    EXPECT_EQ("x", lire_fichier("message.txt"));
+    EXPECT_EQ("x", octets("message.txt"));
     ASSERT_EQ(0, mkdir("dossier", 0777));
     EXPECT_FALSE(enregistrer_message("dossier", "a"));
     // A link is replaced by the message, never written through (its target was a full disk).
     ASSERT_EQ(0, symlink("/dev/full", "plein.txt"));
     EXPECT_TRUE(enregistrer_message("plein.txt", "a\n"));
-    EXPECT_EQ("a\r\n", lire_fichier("plein.txt"));
+    EXPECT_EQ("a\r\n", octets("plein.txt"));
     struct stat etat;
     ASSERT_EQ(0, lstat("plein.txt", &etat));
     EXPECT_TRUE(S_ISREG(etat.st_mode));
@@ -127,7 +122,7 @@ TEST_F(DossierCourant, MessageLongEnregistreEnCrLf)
     bool ecrit = true;
     sous_limite_de_taille([&] { ecrit = enregistrer_message("message.txt", String(4096, 'z')); });
     EXPECT_FALSE(ecrit);
-    EXPECT_EQ("x", lire_fichier("message.txt"));
+    EXPECT_EQ("x", octets("message.txt"));
 }
 
 // Without a display each dialog gives the answer of a cancelled one and nothing blocks.
@@ -200,7 +195,7 @@ TEST_F(DossierCourant, ProgrammeLanceSansInterprete)
     setenv("PATH", (chemin + ":" + chemin_precedent).c_str(), 1);
     for (const auto& nom : noms) {
         EXPECT_TRUE(lancer_et_attendre(nom, "tmp.pdf")) << nom;
-        EXPECT_EQ(chemin + "/" + nom + "|tmp.pdf|", lire_fichier("appel")) << nom;
+        EXPECT_EQ(chemin + "/" + nom + "|tmp.pdf|", octets("appel")) << nom;
         std::remove("appel");
     }
     EXPECT_FALSE(lancer_et_attendre("programme-absent-de-tout-chemin", "tmp.pdf"));
@@ -233,9 +228,9 @@ protected:
 TEST_F(ExportsAfficheur, FichiersEcrits)
 {
     afficheur_->fichier_texte();
-    EXPECT_EQ(std::string(55, '-') + "\r\na#b\r\n" + std::string(55, '-') + "\r\n", lire_fichier("tmp.txt"));
+    EXPECT_EQ(std::string(55, '-') + "\r\na#b\r\n" + std::string(55, '-') + "\r\n", octets("tmp.txt"));
     afficheur_->fichier_pdf();
-    const std::string pdf = lire_fichier("tmp.pdf");
+    const std::string pdf = octets("tmp.pdf");
     EXPECT_EQ(0u, pdf.find("%PDF-1.4\r\n"));
     EXPECT_EQ(pdf.size() - 7, pdf.rfind("%%EOF\r\n"));
 }
@@ -256,7 +251,7 @@ TEST_F(ExportsAfficheur, EchecsDEcriture)
     afficheur_->commande_pdf = dossier_ + "/visionneuse";
     std::ofstream("tmp.pdf") << "ancien";
     sous_limite_de_taille([&] { afficheur_->fichier_pdf(); });
-    EXPECT_EQ("ancien", lire_fichier("tmp.pdf"));
+    EXPECT_EQ("ancien", octets("tmp.pdf"));
     EXPECT_FALSE(existe("lancee"));
     // Written this time: the same viewer runs.
     afficheur_->fichier_pdf();
@@ -272,14 +267,14 @@ TEST_F(ExportsAfficheur, UnLienEstRemplacePasSuivi)
     ASSERT_EQ(0, symlink("/dev/full", "tmp.pdf"));
     afficheur_->fichier_texte();
     afficheur_->fichier_pdf();
-    EXPECT_EQ("ancien", lire_fichier("victime"));
+    EXPECT_EQ("ancien", octets("victime"));
     struct stat etat;
     for (const char* nom : {"tmp.txt", "tmp.pdf"}) {
         ASSERT_EQ(0, lstat(nom, &etat)) << nom;
         EXPECT_TRUE(S_ISREG(etat.st_mode)) << nom;
     }
-    EXPECT_EQ(std::string(55, '-') + "\r\na#b\r\n" + std::string(55, '-') + "\r\n", lire_fichier("tmp.txt"));
-    EXPECT_EQ(0u, lire_fichier("tmp.pdf").find("%PDF-1.4\r\n"));
+    EXPECT_EQ(std::string(55, '-') + "\r\na#b\r\n" + std::string(55, '-') + "\r\n", octets("tmp.txt"));
+    EXPECT_EQ(0u, octets("tmp.pdf").find("%PDF-1.4\r\n"));
 }
 
 TEST_F(ExportsAfficheur, VisionneuseLanceePuisFichierSupprime)
@@ -291,7 +286,7 @@ TEST_F(ExportsAfficheur, VisionneuseLanceePuisFichierSupprime)
     afficheur_->commande_pdf = dossier_ + "/visionneuse";
     afficheur_->fichier_pdf();
     EXPECT_FALSE(existe("tmp.pdf"));
-    EXPECT_EQ(0u, lire_fichier("tmp.pdf.lu").find("%PDF-1.4\r\n"));
+    EXPECT_EQ(0u, octets("tmp.pdf.lu").find("%PDF-1.4\r\n"));
 
     std::ofstream postscript("tmp.ps");
     postscript << "%!\n";

@@ -82,14 +82,5 @@ TEST(StructureExports, ExportsDuRapportLivre)
     for (String ligne; std::getline(fichier, ligne);)
         lignes.push_back(ligne);
     ASSERT_GT(lignes.size(), 77u) << "more than one page";
-    const int nombre = static_cast<int>(lignes.size());
-    std::unique_ptr<OFD_afficheur_filtre_impression> impression(new OFD_afficheur_filtre_impression(lignes.data(), nombre));
-    OFD_afficheur_filtre_texte texte(lignes.data(), nombre);
-    std::ostringstream pdf, postscript, txt;
-    impression->imprime_pdf(pdf);
-    impression->imprime_postscript(postscript);
-    texte.imprime(txt);
-    EXPECT_EQ("", defaut_pdf(pdf.str()));
-    EXPECT_EQ("", defaut_postscript(postscript.str()));
-    EXPECT_EQ("", defaut_texte(txt.str(), lignes.size()));
+    EXPECT_EQ("", defaut_exports(lignes));
 }

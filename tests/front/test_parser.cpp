@@ -102,10 +102,10 @@ TEST(Grammaire, LaTraceEstEcriteSeulementSiDemandee)
 TEST(Grammaire, UneLigneDeTraceFixeEstFaiteUneFoisEtEcriteCommeLesAutres)
 {
     const struct { int law; int sublaw; const char* explication; const char* ligne; } cas[] = {
-        {0, 1, "parsing termine", "0 --> parsing termine"},
-        {2, 5, "LIGNE VIDE", "2,5 --> LIGNE VIDE"},
-        {4, 36, "instruction NOP", "4,36 --> instruction NOP"},
-        {12, 0, "", "12,0 --> "},
+        {0, 1, "parsing termine", "0 --> parsing termine\n"},
+        {2, 5, "LIGNE VIDE", "2,5 --> LIGNE VIDE\n"},
+        {4, 36, "instruction NOP", "4,36 --> instruction NOP\n"},
+        {12, 0, "", "12,0 --> \n"},
     };
     for (const auto& c : cas) {
         const String ligne = ligne_trace(c.law, c.sublaw, c.explication);

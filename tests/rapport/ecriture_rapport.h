@@ -6,19 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "../biblio/octets_fichier.h"
 #include "formspp_export.h"
 
 enum class ecrivain { pdf, postscript, texte };
-
-inline std::string lire_fichier(const std::string& nom)
-{
-    std::ifstream fichier(nom, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>());
-}
 
 // Writes the report into the file named, with the whole writer of its kind, and reads it back.
 inline std::string ecrire_par_fstream(std::vector<String> lignes, ecrivain genre, const std::string& nom)
@@ -42,7 +36,7 @@ inline std::string ecrire_par_fstream(std::vector<String> lignes, ecrivain genre
         fichier.close();
         EXPECT_FALSE(fichier.fail());
     }
-    return lire_fichier(nom);
+    return octets(nom);
 }
 
 #endif

@@ -157,7 +157,7 @@ TEST(FluxBinaire, EtapesAppeleesUneAUne)
     const resultat_commande verification = executer("qpdf --check '" + nom + "'");
     EXPECT_EQ(0, verification.statut) << verification.sortie;
     EXPECT_EQ("2\n", executer("qpdf --show-npages '" + nom + "'").sortie);
-    verifier_fins_de_ligne(lire_fichier(nom));
+    verifier_fins_de_ligne(octets(nom));
 
     const std::string nom_ps = nom_temporaire("_etapes.ps");
     {
@@ -173,7 +173,7 @@ TEST(FluxBinaire, EtapesAppeleesUneAUne)
         OFD_afficheur_filtre_texte texte(lignes.data(), 0);
         texte.imprime_ligne(fichier, "%% fin");
     }
-    const std::string postscript = lire_fichier(nom_ps);
+    const std::string postscript = octets(nom_ps);
     verifier_fins_de_ligne(postscript);
     EXPECT_EQ("showpage\r\n%% fin\r\n", postscript.substr(postscript.size() - 18));
     const resultat_commande rendu = executer("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + nom_ps + "'");

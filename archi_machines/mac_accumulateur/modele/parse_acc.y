@@ -19,7 +19,7 @@
 // anything else does not compile.
 #define TRACE(law, sublaw, texte)                                                     \
     do {                                                                              \
-        static const String ligne_fixe = ligne_trace(law, sublaw, "" texte) + '\n';   \
+        static const String ligne_fixe = ligne_trace(law, sublaw, "" texte);          \
         ecrire_trace(ligne_fixe, pacc_parser->explain_param, *pacc_parser->parse_os); \
     } while (0)
 #define TRACE_JETON(law, sublaw, texte) \

@@ -143,15 +143,11 @@ void acc_debuger_law(int law, int sublaw, const char* explication, int explain, 
 String ligne_trace(int law, int sublaw, const char* explication)
 {
     char tete[40];
-    return String(tete, ecrire_tete(tete, law, sublaw)) + explication;
+    return String(tete, ecrire_tete(tete, law, sublaw)) + explication + '\n';
 }
 
 void ecrire_trace(const String& ligne, int explain, std::ostream& os)
 {
-    if (explain == 0)
-        return;
-    if (!ligne.empty() && ligne.back() == '\n')
+    if (explain != 0)
         envoyer_ligne(os, ligne.data(), ligne.size());
-    else
-        ecrire_ligne_trace(os, ligne.data(), ligne.size(), "", 0);
 }

@@ -57,12 +57,11 @@ int acclex();
 [[noreturn]] void accerror(const char* msg);
 // One trace line, "law --> explication" or "law,sublaw --> explication", flushed at once.
 void acc_debuger_law(int law, int sublaw, const char* explication, int explain, std::ostream& os);
-// The same line as a text, without its line end, for a line whose explication is fixed:
-// the grammar makes each such line once and writes it with ecrire_trace.
+// The same line as a text, with its line end, for a line whose explication is fixed: the
+// grammar makes each such line once and writes it with ecrire_trace.
 String ligne_trace(int law, int sublaw, const char* explication);
 // Writes a line made by ligne_trace as acc_debuger_law writes its own: nothing when explain
-// is 0, else the line and its line end, flushed at once. A line kept with its line end
-// already ('\n' last, as the grammar keeps its fixed lines) is handed over as it is.
+// is 0, else the line, flushed at once.
 void ecrire_trace(const String& ligne, int explain, std::ostream& os);
 
 #endif
