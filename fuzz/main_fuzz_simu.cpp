@@ -35,12 +35,12 @@ int main(int argc, char** argv)
         std::string valeurs;
         for (std::size_t k = 2; k < debut_fichier; ++k)
             valeurs += (valeurs.empty() ? "" : ",") + std::to_string(static_cast<unsigned char>(donnees[k]));
-        std::string fichier = donnees.substr(debut_fichier);
-        if ((reglages & 4) && fichier.size() >= 2 && fichier.size() <= 65535) {
-            fichier[0] = static_cast<char>(fichier.size() >> 8);
-            fichier[1] = static_cast<char>(fichier.size());
+        std::string octets_machine = donnees.substr(debut_fichier);
+        if ((reglages & 4) && octets_machine.size() >= 2 && octets_machine.size() <= 65535) {
+            octets_machine[0] = static_cast<char>(octets_machine.size() >> 8);
+            octets_machine[1] = static_cast<char>(octets_machine.size());
         }
-        std::ofstream(machine, std::ios::binary | std::ios::trunc) << fichier;
+        std::ofstream(machine, std::ios::binary | std::ios::trunc) << octets_machine;
 
         std::vector<std::string> arguments = {"tarvik-simu"};
         if (reglages & 2) {
