@@ -114,20 +114,6 @@ bool suivre_liens_permis(const String& nom, nom_a_ecrire& resultat)
     return false;
 }
 
-bool ecrire_tout(int descripteur, const char* octets, std::size_t n)
-{
-    std::size_t ecrits = 0;
-    while (ecrits < n) {
-        const ssize_t e = write(descripteur, octets + ecrits, n - ecrits);
-        if (e < 0 && errno == EINTR)
-            continue;
-        if (e <= 0)
-            return false;
-        ecrits += static_cast<std::size_t>(e);
-    }
-    return true;
-}
-
 bool terminer_fichier(int descripteur, bool ecrit)
 {
     if (ecrit && fsync(descripteur) != 0 && errno != EINVAL)

@@ -14,11 +14,13 @@
 #ifndef BIBLIO_ECRITURE_FICHIERS_H
 #define BIBLIO_ECRITURE_FICHIERS_H
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <ostream>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "Stringpp.h"
 
@@ -40,7 +42,20 @@ bool suivre_liens_permis(const String& nom, nom_a_ecrire& resultat);
 String dossier_de(const String& nom);
 
 // Writes every byte, going on after short writes and interruptions; false on a write error.
-bool ecrire_tout(int descripteur, const char* octets, std::size_t n);
+// Defined here: the log's buffer calls it for every line it flushes.
+inline bool ecrire_tout(int descripteur, const char* octets, std::size_t n)
+{
+    std::size_t ecrits = 0;
+    while (ecrits < n) {
+        const ssize_t e = ::write(descripteur, octets + ecrits, n - ecrits);
+        if (e < 0 && errno == EINTR)
+            continue;
+        if (e <= 0)
+            return false;
+        ecrits += static_cast<std::size_t>(e);
+    }
+    return true;
+}
 
 // Flushes what was written to the disk and closes; false when the writing failed (ecrit
 // false) or any of this did. A device that cannot be flushed (EINVAL) has received the
