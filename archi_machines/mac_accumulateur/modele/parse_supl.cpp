@@ -98,21 +98,6 @@ static char* ecrire_tete(char* fin, int law, int sublaw)
     return fin + sizeof fleche - 1;
 }
 
-// Hands a trace line and its line end to the stream's buffer in one call, then flushes it.
-// With the log's buffer the line end becomes CR LF and the flush hands the whole line to the
-// system in one write, so that a run that stops leaves in the log every line written so far;
-// any other stream gets the same bytes. A write error shows when the log is closed.
-static void envoyer_ligne(std::ostream& os, const char* ligne, std::size_t taille)
-{
-    std::streambuf* sortie = os.rdbuf();
-    if (sortie == nullptr) {
-        os.setstate(std::ios::badbit);
-        return;
-    }
-    sortie->sputn(ligne, static_cast<std::streamsize>(taille));
-    sortie->pubsync();
-}
-
 // Writes the head, the text and a line end as one trace line. The line is built whole in
 // a buffer on the stack; one that outgrows it (an operand of several hundred characters)
 // is built in a String instead.
@@ -144,10 +129,4 @@ String ligne_trace(int law, int sublaw, const char* explication)
 {
     char tete[40];
     return String(tete, ecrire_tete(tete, law, sublaw)) + explication + '\n';
-}
-
-void ecrire_trace(const String& ligne, int explain, std::ostream& os)
-{
-    if (explain != 0)
-        envoyer_ligne(os, ligne.data(), ligne.size());
 }

@@ -60,8 +60,32 @@ void acc_debuger_law(int law, int sublaw, const char* explication, int explain, 
 // The same line as a text, with its line end, for a line whose explication is fixed: the
 // grammar makes each such line once and writes it with ecrire_trace.
 String ligne_trace(int law, int sublaw, const char* explication);
+
+// Hands a trace line and its line end to the stream's buffer in one call, then flushes it.
+// With the log's buffer the line end becomes CR LF and the flush hands the whole line to the
+// system in one write, so that a run that stops leaves in the log every line written so far;
+// any other stream gets the same bytes. A write error shows when the log is closed.
+// Defined here and inlined where a line is written, as the log's flush is (flux_texte.cpp):
+// each call left between the parser and the system's write is one more return that the
+// processor mispredicts after the system call, for every line of the log.
+__attribute__((always_inline)) inline void envoyer_ligne(std::ostream& os, const char* ligne, std::size_t taille)
+{
+    std::streambuf* sortie = os.rdbuf();
+    if (sortie == nullptr) {
+        os.setstate(std::ios::badbit);
+        return;
+    }
+    sortie->sputn(ligne, static_cast<std::streamsize>(taille));
+    sortie->pubsync();
+}
+
 // Writes a line made by ligne_trace as acc_debuger_law writes its own: nothing when explain
-// is 0, else the line, flushed at once.
-void ecrire_trace(const String& ligne, int explain, std::ostream& os);
+// is 0, else the line, flushed at once. Inlined in the grammar's actions, which write most
+// of the log's lines through it.
+__attribute__((always_inline)) inline void ecrire_trace(const String& ligne, int explain, std::ostream& os)
+{
+    if (explain != 0)
+        envoyer_ligne(os, ligne.data(), ligne.size());
+}
 
 #endif
