@@ -37,8 +37,8 @@ bool tampon_ecriture_crlf::fermer()
 }
 
 // Inlined into its callers, sync above all: a log flushed line by line calls it for every
-// line, and each call between the system's write and the trace writer is one more return
-// that the processor mispredicts after the system call.
+// line, and each call left between the system's write and the trace writer costs more than
+// its instructions (bench/lancer), most likely a return mispredicted after the system call.
 __attribute__((always_inline)) inline bool tampon_ecriture_crlf::vider()
 {
     const std::size_t reste = static_cast<std::size_t>(internal_rempli);

@@ -66,8 +66,8 @@ String ligne_trace(int law, int sublaw, const char* explication);
 // system in one write, so that a run that stops leaves in the log every line written so far;
 // any other stream gets the same bytes. A write error shows when the log is closed.
 // Defined here and inlined where a line is written, as the log's flush is (flux_texte.cpp):
-// each call left between the parser and the system's write is one more return that the
-// processor mispredicts after the system call, for every line of the log.
+// each call left between the parser and the system's write costs more than its instructions
+// for every line of the log, most likely a return mispredicted after the system call.
 __attribute__((always_inline)) inline void envoyer_ligne(std::ostream& os, const char* ligne, std::size_t taille)
 {
     std::streambuf* sortie = os.rdbuf();
