@@ -14,9 +14,9 @@
 
 namespace {
 
-[[noreturn]] void lever(const String& message)
+[[noreturn]] void lever(const erreur_source& erreur)
 {
-    throw std::runtime_error(message);
+    throw std::runtime_error(erreur.message);
 }
 
 int assembler(const char* source)

@@ -45,11 +45,11 @@ TEST(SeanceSimu, LignesDuSourceQuandIlDonneLeMemeFichier)
     EXPECT_TRUE(seance->vue_source());
     const std::vector<ligne_programme>& lignes = seance->lignes();
     ASSERT_EQ(6u, lignes.size());
-    EXPECT_EQ("   1" + String(19, ' ') + "/* somme */", lignes[0].texte);
-    EXPECT_EQ("   2  $0000  01 05             LOADI 5", lignes[1].texte);
-    // The tab goes to the next column of 8 of the source's text.
-    EXPECT_EQ("   3  $0002  25 03     " + String(8, ' ') + "ADDI 3", lignes[2].texte);
-    EXPECT_EQ("   5  $0004  7A 00 00          B fin:", lignes[4].texte);
+    // The listing's lines (tarvik-simu -l), the source's tabs to its columns of 8.
+    EXPECT_EQ("   1" + String(21, ' ') + "/* somme */", lignes[0].texte);
+    EXPECT_EQ("   2 $0000  01 05                LOADI 5", lignes[1].texte);
+    EXPECT_EQ("   3 $0002  25 03     " + String(3, ' ') + String(8, ' ') + "ADDI 3", lignes[2].texte);
+    EXPECT_EQ("   5 $0004  7A 00 00             B fin:", lignes[4].texte);
     EXPECT_FALSE(lignes[0].instruction);
     EXPECT_TRUE(lignes[4].instruction);
     EXPECT_EQ(0x0004, lignes[4].adresse);
@@ -82,26 +82,9 @@ TEST(SeanceSimu, DesassemblageEtSaRaisonQuandLeSourceNeConvientPas)
         EXPECT_NE(String::npos, seance->origine_lignes().find(c.raison)) << c.nom << ": " << seance->origine_lignes();
         ASSERT_EQ(3u, seance->lignes().size()) << c.nom;
         EXPECT_EQ("$0000  01 05     LOADI $05", seance->lignes()[0].texte);
-        EXPECT_EQ("$0004  7A 00 00  B 0   -> $0004", seance->lignes()[2].texte);
+        EXPECT_EQ("$0004  7A 00 00  B 0   arret si pris", seance->lignes()[2].texte);
         EXPECT_EQ(2, seance->ligne_de(0x0004)) << c.nom;
     }
-}
-
-TEST(SeanceSimu, DesassemblageDOctetsQuiNeSontPasDesInstructions)
-{
-    // Loaded at $0100: an invalid byte, then a LOAD cut by the file's end.
-    const std::vector<ligne_programme> lignes = [] {
-        programme_machine programme;
-        programme.adresse_chargement = 0x0100;
-        programme.octets_places = 3;
-        programme.image[0x0100] = 0xFF;
-        programme.image[0x0101] = 0x02;
-        programme.image[0x0102] = 0x12;
-        return lignes_desassemblage(programme);
-    }();
-    ASSERT_EQ(2u, lignes.size());
-    EXPECT_EQ("$0100  FF        octet $FF : pas une instruction", lignes[0].texte);
-    EXPECT_EQ("$0101  02 12     instruction coupee par la fin du fichier", lignes[1].texte);
 }
 
 TEST(SeanceSimu, FichierRefuseGardeLeProgrammeCharge)

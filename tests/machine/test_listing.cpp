@@ -41,13 +41,13 @@ TEST(Listing, LignesAdressesOctetsEtEtiquettes)
               "  boucle: $0102\n"
               "  fin: $0108\n",
               texte_listing(listing));
-    // The map from addresses to lines: instruction starts only.
+    // The map from addresses to the lines' indexes: instruction starts only.
     const struct {
         uint16_t adresse;
         int ligne;
-    } cas[] = {{0x0100, 4}, {0x0101, 0}, {0x0102, 6}, {0x0104, 6}, {0x0105, 7}, {0x0108, 9}, {0x0000, 0}, {0xFFFF, 0}};
+    } cas[] = {{0x0100, 3}, {0x0101, -1}, {0x0102, 5}, {0x0104, 5}, {0x0105, 6}, {0x0108, 8}, {0x0000, -1}, {0xFFFF, -1}};
     for (const auto& c : cas)
-        EXPECT_EQ(c.ligne, listing.ligne_a_l_adresse(c.adresse)) << c.adresse;
+        EXPECT_EQ(c.ligne, ligne_a_l_adresse(listing.lignes_par_adresse, c.adresse)) << c.adresse;
 }
 
 TEST(Listing, ErreursDuSourceSansFinDuProcessus)
@@ -69,7 +69,7 @@ TEST(Listing, ErreursDuSourceSansFinDuProcessus)
                  s += "LOAD 1\n";
              return s + "END";
          }(),
-         "programme trop long : 66004 octets pour 65535 au plus"},
+         "ERREUR programme trop long : 66004 octets pour 65535 au plus"},
     };
     for (const auto& c : cas) {
         const listing_source listing = assembler_texte(c.source);

@@ -71,12 +71,18 @@ fin_erreur_source installer_fin_erreur_source(fin_erreur_source fin)
     return precedente;
 }
 
-void erreur_fatale(const String& message)
+void erreur_fatale(const String& message, int ligne)
 {
     if (fin_installee != nullptr)
-        fin_installee(message);
+        fin_installee({message, ligne, 1});
     signaler(std::cerr, message);
     std::exit(1);
+}
+
+void echec_scanner(const char* message)
+{
+    if (fin_installee != nullptr)
+        fin_installee({message, 0, 2});
 }
 
 // ---- Line record ----------------------------------------------------------------------
@@ -269,7 +275,8 @@ void acc_tpen_fichier::replace()
             const String& nom = ligne.adresse();
             if (!etiquettes.ajouter(nom, pc))
                 erreur_fatale(erreur_ligne_source(ligne) + ": " + message_etiquette + "\"" + nom + "\""
-                              + message_deja_definie);
+                                  + message_deja_definie,
+                              ligne.num_ligne() - 1);
         }
         pc = compte_ligne(ligne, pc);
     }
@@ -284,7 +291,8 @@ void acc_tpen_fichier::replace()
         const int nouv_adresse = etiquettes.adresse(ligne.adresse());
         if (nouv_adresse == -1)
             erreur_fatale(erreur_ligne_source(ligne) + " : " + message_etiquette + "\"" + ligne.adresse() + "\""
-                          + message_introuvable);
+                              + message_introuvable,
+                          ligne.num_ligne() - 1);
         if (ligne.inst() >= premiere_instruction_relative)
             ligne.adresse(static_cast<int>(static_cast<uint32_t>(nouv_adresse) - static_cast<uint32_t>(pc_origine)));
         else
@@ -382,8 +390,9 @@ unsigned acc_tpen_fichier::read_machine(std::istream& f, char* image)
     unsigned char entete[taille_entete];
     if (!f.read(reinterpret_cast<char*>(entete), taille_entete))
         return 0;
-    const long n = entete[0] * 256L + entete[1];
-    const long adresse = entete[2] * 256L + entete[3];
+    const entete_machine lu = lire_entete(entete);
+    const long n = lu.longueur;
+    const long adresse = lu.adresse_chargement;
     unsigned stockes = 0;
     for (long i = 0; i < n - taille_entete; ++i) {
         const int c = f.get();

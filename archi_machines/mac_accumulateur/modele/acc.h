@@ -4,6 +4,7 @@
 #define MODELE_ACC_H
 
 #include <array>
+#include <cstdint>
 #include <istream>
 #include <list>
 #include <ostream>
@@ -145,6 +146,20 @@ const int taille_image = 65536;
 const int taille_entete = 4;
 // A machine file holds at most this many bytes, its four-byte header included.
 const int taille_max_fichier_machine = 65535;
+// A machine file's header as its first four bytes give it: the file's length, header
+// included, then the load address, each high byte first. Read here only, by every reader.
+struct entete_machine {
+    uint32_t longueur;
+    uint16_t adresse_chargement;
+};
+inline entete_machine lire_entete(const unsigned char* octets)
+{
+    return {static_cast<uint32_t>(octets[0] * 256u + octets[1]), static_cast<uint16_t>(octets[2] * 256u + octets[3])};
+}
+inline entete_machine lire_entete(const char* octets)
+{
+    return lire_entete(reinterpret_cast<const unsigned char*>(octets));
+}
 // "programme trop long : N octets pour 65535 au plus": a program past that size.
 String message_trop_long(int taille);
 // The image of the last machine file built, shared by every program.
@@ -211,16 +226,30 @@ int correspondance_etiquette(const String& adr_chaine, const list_String& lc, co
 // "ERREUR ligne " and the line number: how every message about a source line begins.
 String erreur_ligne(int ligne);
 
+// A source error as it ends an assembly: its message as the standard error shows it, the
+// source line it names (0 for an error of no line: a program too long, a scanner failure),
+// and the exit status it gives (1; 2 for a failure of the scanner itself).
+struct erreur_source {
+    String message;
+    int ligne;
+    int statut;
+};
+
 // Writes the message and a line end to the standard error, shows it in a message box,
 // and ends the process with status 1 once the box is closed; or, when a function is
-// installed below, hands it the message instead.
-[[noreturn]] void erreur_fatale(const String& message);
+// installed below, hands it the error instead. ligne is the source line the message names.
+[[noreturn]] void erreur_fatale(const String& message, int ligne = 0);
+// A failure of the scanner itself (a token too long, a failed read): handed to the installed
+// function with status 2, if there is one; else it returns, and the scanner ends the process
+// with status 2 as it always does.
+void echec_scanner(const char* message);
 
 // What a source error does in place of ending the process: a program that assembles a
-// source for itself and goes on after its errors (the simulator's listing) installs a
-// function that throws, and catches. Null, the start, keeps the assembler's behaviour; if
-// the function returns, the process ends as without it. Returns the function replaced.
-typedef void (*fin_erreur_source)(const String& message);
+// source for itself and goes on after its errors (an assembly in process, the simulator's
+// listing) installs a function that throws, and catches. Null, the start, keeps the
+// assembler's behaviour; if the function returns, the process ends as without it. Returns
+// the function replaced.
+typedef void (*fin_erreur_source)(const erreur_source& erreur);
 fin_erreur_source installer_fin_erreur_source(fin_erreur_source fin);
 
 #endif

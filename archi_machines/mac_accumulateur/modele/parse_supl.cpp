@@ -71,7 +71,7 @@ void accerror(const char*)
         message_erreur += message_decodage + jeton + "\"\n" + message_etiquette;
     else
         message_erreur += message_end;
-    erreur_fatale(message_erreur);
+    erreur_fatale(message_erreur, lineno());
 }
 
 // Writes n (0 or more) in decimal at fin; the end of what was written.

@@ -4,13 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 
+#include "assemblage.h"
 #include "chargement_fenetres.h"
 #include "ecriture_machine.h"
 #include "flux_texte.h"
 #include "messages.h"
-#include "parse_supl.h"
 
 const char* const tarvik_version = TARVIK_VERSION;
 
@@ -38,8 +37,6 @@ static const char* const message_aide_fin =
     "\n";
 static const char* const message_version = "TARVIK : assembleur de machine a accumulateur  ";
 static const char* const message_non_trouve = "FICHIER non trouve !";
-static const char* const message_chargement = "ERREUR de chargement du fichier : ";
-static const char* const message_generation = "generation de ";
 static const char* const message_pas_de_generation = "pas de generation ...";
 static const char* const message_log_incomplet = "WARNING: ecriture incomplete du fichier ";
 static const char* const message_sans_affichage =
@@ -62,16 +59,9 @@ acc_tpen_fichier* parse(const String& fname)
     if (!f_acc.good()) {
         signaler(std::cerr, message_non_trouve);
     } else {
-        // The scanner and the parser object serve this parse only.
-        accFlexLexer scanner(&f_acc, &f_log);
-        class_acc_parser parser;
-        parser.plexer = &scanner;
-        const int abandon_parse = parser.parse(f_log);
-        if (abandon_parse == 0) {
-            resultat = parser.pmodule_parse;
-        } else {
+        resultat = analyser(f_acc, f_log);
+        if (resultat == nullptr)
             signaler(std::cerr, message_chargement + fname);
-        }
         f_acc.close();
     }
     f_log.close();
@@ -131,20 +121,9 @@ int tarvik_main(int argc, char** argv)
     acc_tpen_fichier* pautom = programme_du_run;
     if (pautom == nullptr)
         return 0;
-    // The source assembles all the same, as it always has: the warnings come first, in the
-    // order of the lines, before any label error.
-    pautom->avertir_org_apres_instructions(std::cerr);
-    pautom->replace();
-
-    // The image must fit its 64 KiB buffer and 16-bit length: refused before any file is touched.
-    const int taille = pautom->taille_machine();
-    if (taille > taille_max_fichier_machine)
-        erreur_fatale("ERREUR " + message_trop_long(taille));
-
-    std::ostringstream image;
-    pautom->put_machine(image);
-    const String message = ecrire_fichier_machine(nomf_bin, image.str()) ? message_generation + nomf_bin
-                                                                          : String(message_pas_de_generation);
+    const String image = construire_machine(*pautom, std::cerr);
+    const String message = ecrire_fichier_machine(nomf_bin, image) ? message_generation + nomf_bin
+                                                                   : String(message_pas_de_generation);
     signaler(std::cout, message);
     return 0;
 }

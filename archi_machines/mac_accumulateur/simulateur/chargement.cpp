@@ -4,8 +4,50 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+
+namespace {
+
+// The checks of the header, for a file of taille bytes that begins with it: at least the
+// header, its length field at least 4 and equal to the size. True when they pass.
+bool entete_accepte(const unsigned char* entete, uint64_t taille, resultat_chargement& resultat)
+{
+    resultat.taille_fichier = taille;
+    if (taille < static_cast<uint64_t>(taille_entete)) {
+        resultat.refus = refus_machine::trop_court;
+        return false;
+    }
+    resultat.longueur = lire_entete(entete).longueur;
+    if (resultat.longueur < taille_entete)
+        resultat.refus = refus_machine::longueur_trop_petite;
+    else if (resultat.longueur != taille)
+        resultat.refus = refus_machine::longueur_differente;
+    return resultat.refus == refus_machine::aucun;
+}
+
+// Reads an accepted file, from its start, with the model's reader. Every byte the length
+// announces, up to $FFFF, must come: a file cut while it was read is refused like a file
+// whose length is wrong.
+void lire_programme(std::istream& f, const unsigned char* entete, programme_machine& programme,
+                    resultat_chargement& resultat)
+{
+    list_acc_tpe_ligne aucune_ligne;
+    acc_tpen_fichier lecteur(aucune_ligne);
+    const unsigned places = lecteur.read_machine(f, reinterpret_cast<char*>(programme.image.data()));
+    programme.adresse_chargement = lire_entete(entete).adresse_chargement;
+    programme.longueur = resultat.longueur;
+    programme.octets_places = places;
+    const uint32_t attendus = std::min<uint32_t>(resultat.longueur - taille_entete,
+                                                 taille_image - programme.adresse_chargement);
+    if (places != attendus) {
+        resultat.refus = f.bad() ? refus_machine::illisible : refus_machine::longueur_differente;
+        resultat.taille_fichier = taille_entete + places;
+    }
+}
+
+}  // namespace
 
 resultat_chargement charger_fichier_machine(const String& nom, programme_machine& programme)
 {
@@ -28,39 +70,29 @@ resultat_chargement charger_fichier_machine(const String& nom, programme_machine
         resultat.refus = refus_machine::illisible;
         return resultat;
     }
-    resultat.taille_fichier = static_cast<uint64_t>(etat.st_size);
+    const uint64_t taille = static_cast<uint64_t>(etat.st_size);
     unsigned char entete[taille_entete];
     if (!f.read(reinterpret_cast<char*>(entete), taille_entete)) {
         // Fewer than 4 bytes could be read: a short file, or a read error.
-        resultat.refus = f.bad() || resultat.taille_fichier >= taille_entete ? refus_machine::illisible
-                                                                               : refus_machine::trop_court;
+        resultat.taille_fichier = taille;
+        resultat.refus = f.bad() || taille >= taille_entete ? refus_machine::illisible : refus_machine::trop_court;
         return resultat;
     }
-    resultat.longueur = entete[0] * 256u + entete[1];
-    if (resultat.longueur < taille_entete) {
-        resultat.refus = refus_machine::longueur_trop_petite;
+    if (!entete_accepte(entete, taille, resultat))
         return resultat;
-    }
-    if (resultat.longueur != resultat.taille_fichier) {
-        resultat.refus = refus_machine::longueur_differente;
-        return resultat;
-    }
-    // The model's reader, from the start of the file.
     f.seekg(0);
-    list_acc_tpe_ligne aucune_ligne;
-    acc_tpen_fichier lecteur(aucune_ligne);
-    const unsigned places = lecteur.read_machine(f, reinterpret_cast<char*>(programme.image.data()));
-    programme.adresse_chargement = static_cast<uint16_t>(entete[2] * 256u + entete[3]);
-    programme.longueur = resultat.longueur;
-    programme.octets_places = places;
-    // Every byte the length announces, up to $FFFF, must have been read: a file cut while
-    // it was read is refused like a file whose length is wrong.
-    const uint32_t attendus = std::min<uint32_t>(resultat.longueur - taille_entete,
-                                                 taille_image - programme.adresse_chargement);
-    if (places != attendus) {
-        resultat.refus = f.bad() ? refus_machine::illisible : refus_machine::longueur_differente;
-        resultat.taille_fichier = taille_entete + places;
-    }
+    lire_programme(f, entete, programme, resultat);
+    return resultat;
+}
+
+resultat_chargement charger_octets_machine(const String& octets, programme_machine& programme)
+{
+    resultat_chargement resultat;
+    const auto entete = reinterpret_cast<const unsigned char*>(octets.data());
+    if (!entete_accepte(entete, octets.size(), resultat))
+        return resultat;
+    std::istringstream f(octets);
+    lire_programme(f, entete, programme, resultat);
     return resultat;
 }
 

@@ -44,6 +44,11 @@ struct resultat_chargement {
 // unspecified state). Never more than 65536 bytes are read, whatever the file's size.
 resultat_chargement charger_fichier_machine(const String& nom, programme_machine& programme);
 
+// The same checks and loading for a machine file's bytes held in memory (a file opened in a
+// web page, a machine file just assembled in process); never refused as a folder, a device or
+// unreadable.
+resultat_chargement charger_octets_machine(const String& octets, programme_machine& programme);
+
 // What is wrong, in one line without the file's name ("fichier introuvable", "longueur
 // 12 dans l'en-tete pour un fichier de 10 octets"...); empty when it was loaded.
 String message_refus(const resultat_chargement& resultat);

@@ -60,10 +60,40 @@ static String a_largeur(String texte, std::size_t largeur)
     return texte;
 }
 
+std::vector<morceau_programme> decouper_programme(const programme_machine& programme)
+{
+    std::vector<morceau_programme> morceaux;
+    const uint32_t fin = programme.adresse_chargement + programme.octets_places;
+    for (uint32_t adresse = programme.adresse_chargement; adresse < fin;) {
+        morceau_programme morceau;
+        morceau.instruction = lire_instruction(programme.image.data(), static_cast<uint16_t>(adresse));
+        octet_decode& d = morceau.instruction.decode;
+        if (!d.valide) {
+            morceau.genre = genre_morceau::pas_une_instruction;
+        } else if (adresse + static_cast<uint32_t>(d.taille) > fin) {
+            // The file ends inside the instruction: only its bytes that are there.
+            morceau.genre = genre_morceau::coupee;
+            d.taille = static_cast<int>(fin - adresse);
+        }
+        adresse += static_cast<uint32_t>(d.taille);
+        morceaux.push_back(morceau);
+    }
+    return morceaux;
+}
+
+String cible_branchement(const instruction_lue& instruction)
+{
+    const octet_decode& d = instruction.decode;
+    if (!d.valide || !est_branchement(d.inst) || d.mode != mode_direct)
+        return String();
+    if (instruction.mot() == 0)
+        return "arret si pris";
+    return "vers $" + hexa(static_cast<uint16_t>(instruction.adresse + instruction.mot()), 4);
+}
+
 String desassembler(const programme_machine& programme)
 {
     const uint32_t debut = programme.adresse_chargement;
-    const uint32_t fin = debut + programme.octets_places;
     // Comments hold only characters the scanner takes in a comment (no '-' among them).
     String texte = "/* " + std::to_string(programme.longueur - taille_entete) + " octets a partir de $"
                    + hexa(debut, 4) + " */\n";
@@ -71,35 +101,30 @@ String desassembler(const programme_machine& programme)
     if (perdus > 0)
         texte += "/* " + std::to_string(perdus) + " octets au dela de $FFFF, non charges, ne sont pas montres */\n";
     texte += "        ORG $" + hexa(debut, 4) + "\n";
-    for (uint32_t adresse = debut; adresse < fin;) {
-        instruction_lue instruction = lire_instruction(programme.image.data(), static_cast<uint16_t>(adresse));
-        const octet_decode& d = instruction.decode;
-        const String lieu = "$" + hexa(adresse, 4) + " : ";
-        if (!d.valide) {
+    for (const morceau_programme& morceau : decouper_programme(programme)) {
+        const instruction_lue& instruction = morceau.instruction;
+        const String lieu = "$" + hexa(instruction.adresse, 4) + " : ";
+        switch (morceau.genre) {
+        case genre_morceau::pas_une_instruction:
             texte += "/* " + lieu + hexa(instruction.octets[0], 2) + "  octet qui n'est pas une instruction */\n";
-            adresse += 1;
             continue;
-        }
-        if (adresse + static_cast<uint32_t>(d.taille) > fin) {
-            // The file ends inside the instruction: show only its bytes that are there.
-            instruction.decode.taille = static_cast<int>(fin - adresse);
-            texte += "/* " + lieu + texte_octets(instruction) + "  " + table_instructions[d.inst].mnemonique
-                     + " coupe par la fin du fichier */\n";
+        case genre_morceau::coupee:
+            texte += "/* " + lieu + texte_octets(instruction) + "  "
+                     + table_instructions[instruction.decode.inst].mnemonique + " coupe par la fin du fichier */\n";
+            continue;
+        case genre_morceau::instruction:
             break;
         }
         String commentaire = lieu + texte_octets(instruction);
-        if (d.inst == inst_muli) {
+        if (instruction.decode.inst == inst_muli) {
             texte += "/* " + commentaire + "  " + texte_instruction(instruction)
                      + ", immediat qu'aucun source n'ecrit */\n";
-            adresse += static_cast<uint32_t>(d.taille);
             continue;
         }
-        // A direct branch's target (an indexed one's depends on X).
-        if (est_branchement(d.inst) && d.mode == mode_direct)
-            commentaire += instruction.mot() == 0 ? String(" arret si pris")
-                                                  : " vers $" + hexa(static_cast<uint16_t>(adresse + instruction.mot()), 4);
+        const String cible = cible_branchement(instruction);
+        if (!cible.empty())
+            commentaire += " " + cible;
         texte += "        " + a_largeur(texte_instruction(instruction), 16) + "/* " + commentaire + " */\n";
-        adresse += static_cast<uint32_t>(d.taille);
     }
     return texte + "END";
 }

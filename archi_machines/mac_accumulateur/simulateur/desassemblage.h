@@ -4,6 +4,7 @@
 #define SIMULATEUR_DESASSEMBLAGE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "chargement.h"
 #include "decodage.h"
@@ -31,6 +32,23 @@ instruction_lue lire_instruction(const uint8_t* memoire, uint16_t adresse);
 String texte_instruction(const instruction_lue& instruction);
 // The instruction's bytes in hexadecimal, one space between them: "01 0A".
 String texte_octets(const instruction_lue& instruction);
+
+// The program's bytes from its load address, cut as the machine would fetch them one after
+// the other: each piece an instruction, a byte that is no instruction, or, last, an
+// instruction cut by the file's end. The disassembly and every view of a program read them
+// from here.
+enum class genre_morceau { instruction, pas_une_instruction, coupee };
+struct morceau_programme {
+    // For a cut instruction, decode.taille is the count of its bytes that the file has.
+    instruction_lue instruction;
+    genre_morceau genre = genre_morceau::instruction;
+};
+std::vector<morceau_programme> decouper_programme(const programme_machine& programme);
+
+// Where a direct branch goes, as the disassembly's comments and the views write it: "vers
+// $TTTT", or "arret si pris" for a branch to itself (the stop); empty for any other
+// instruction (an indexed branch's target depends on X).
+String cible_branchement(const instruction_lue& instruction);
 
 // The program's bytes as a source: "ORG" and its load address, one instruction per line,
 // each followed by a comment giving its address and bytes (and a branch's target), then

@@ -7,42 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "assemblage.h"
 #include "desassemblage.h"
 #include "flux_texte.h"
-#include "parse_supl.h"
 
 namespace {
-
-// A source error, thrown in place of ending the process while a listing is assembled.
-struct erreur_source {
-    String message;
-};
-
-[[noreturn]] void lever_erreur_source(const String& message)
-{
-    throw erreur_source{message};
-}
-
-// The assembler's errors throw while this lives.
-class erreurs_levees {
-public:
-    erreurs_levees() : internal_precedente(installer_fin_erreur_source(lever_erreur_source)) {}
-    ~erreurs_levees() { installer_fin_erreur_source(internal_precedente); }
-    erreurs_levees(const erreurs_levees&) = delete;
-    erreurs_levees& operator=(const erreurs_levees&) = delete;
-
-private:
-    fin_erreur_source internal_precedente;
-};
-
-// The scanner, whose own fatal errors (a token too long, a failed read) throw as well.
-class scanner_listing : public accFlexLexer {
-public:
-    using accFlexLexer::accFlexLexer;
-
-protected:
-    void LexerError(const char* message) override { throw erreur_source{message}; }
-};
 
 // The source line of each line end the scanner gives, in order: a line feed, or a tab,
 // which the scanner also takes as a line end without counting a line. Each record of the
@@ -68,11 +37,10 @@ String premiere_ligne(const String& texte)
 
 }  // namespace
 
-int listing_source::ligne_a_l_adresse(uint16_t adresse) const
+int ligne_a_l_adresse(const carte_lignes& carte, uint16_t adresse)
 {
-    const auto trouvee = std::lower_bound(lignes_par_adresse.begin(), lignes_par_adresse.end(),
-                                          std::make_pair(adresse, 0));
-    return trouvee != lignes_par_adresse.end() && trouvee->first == adresse ? trouvee->second : 0;
+    const auto trouvee = std::lower_bound(carte.begin(), carte.end(), std::make_pair(adresse, -1));
+    return trouvee != carte.end() && trouvee->first == adresse ? trouvee->second : -1;
 }
 
 listing_source assembler_source(const String& nom_acc)
@@ -101,16 +69,12 @@ listing_source assembler_texte(const String& source)
 
     std::unique_ptr<acc_tpen_fichier> programme;
     try {
-        const erreurs_levees erreurs;
+        const erreurs_en_exception en_exception;
         std::istringstream entree(source);
         std::ostream trace_perdue(nullptr);
-        scanner_listing scanner(&entree, &trace_perdue);
-        class_acc_parser parser;
-        parser.plexer = &scanner;
-        const int abandon = parser.parse(trace_perdue);
-        programme.reset(parser.pmodule_parse);
-        if (abandon != 0 || !programme)
-            throw erreur_source{"ERREUR de syntaxe"};
+        programme.reset(analyser(entree, trace_perdue));
+        if (!programme)
+            throw erreur_source{"ERREUR de syntaxe", 0, 1};
         // The labels' values, counted as the resolution counts them, before it replaces them.
         int pc = 0;
         for (const acc_tpe_ligne& ligne : programme->sequence()) {
@@ -118,27 +82,19 @@ listing_source assembler_texte(const String& source)
                 listing.etiquettes.push_back({ligne.adresse(), pc});
             pc = compte_ligne(ligne, pc);
         }
-        programme->replace();
+        std::ostream avertissements_perdus(nullptr);
+        listing.fichier_machine = construire_machine(*programme, avertissements_perdus);
     } catch (const erreur_source& erreur) {
         listing.erreur = premiere_ligne(erreur.message);
         listing.etiquettes.clear();
         return listing;
     }
-    const int taille = programme->taille_machine();
-    if (taille > taille_max_fichier_machine) {
-        listing.erreur = message_trop_long(taille);
-        listing.etiquettes.clear();
-        return listing;
-    }
-    std::ostringstream machine;
-    programme->put_machine(machine);
-    listing.fichier_machine = machine.str();
     listing.assemble = true;
 
     // Each instruction's bytes, in the order of the file, to its source line.
     const std::vector<int> lignes_des_fins = lignes_des_fins_de_ligne(source);
     const String& octets = listing.fichier_machine;
-    const uint32_t chargement = static_cast<uint8_t>(octets[2]) * 256u + static_cast<uint8_t>(octets[3]);
+    const uint32_t chargement = lire_entete(octets.data()).adresse_chargement;
     std::size_t place = taille_entete;
     std::size_t rang = 0;
     for (const acc_tpe_ligne& ligne : programme->sequence()) {
@@ -153,7 +109,7 @@ listing_source assembler_texte(const String& source)
             if (ligne_source.octets.empty())
                 ligne_source.adresse = adresse;
             if (adresse < static_cast<uint32_t>(taille_image))
-                listing.lignes_par_adresse.emplace_back(static_cast<uint16_t>(adresse), numero);
+                listing.lignes_par_adresse.emplace_back(static_cast<uint16_t>(adresse), numero - 1);
             ligne_source.octets.insert(ligne_source.octets.end(), octets.begin() + static_cast<std::ptrdiff_t>(place),
                                        octets.begin() + static_cast<std::ptrdiff_t>(place + taille_inst));
         }
@@ -166,7 +122,7 @@ bool meme_machine(const listing_source& listing, const programme_machine& progra
 {
     const String& octets = listing.fichier_machine;
     if (!listing.assemble || octets.size() != programme.longueur
-        || static_cast<uint8_t>(octets[2]) * 256u + static_cast<uint8_t>(octets[3]) != programme.adresse_chargement)
+        || lire_entete(octets.data()).adresse_chargement != programme.adresse_chargement)
         return false;
     // The bytes the machine holds: those that fall before $FFFF's end.
     for (uint32_t k = 0; k < programme.octets_places; ++k)
@@ -175,21 +131,30 @@ bool meme_machine(const listing_source& listing, const programme_machine& progra
     return true;
 }
 
+String marge_listing(const ligne_listing& ligne)
+{
+    String debut = std::to_string(ligne.numero);
+    debut.insert(0, debut.size() < 4 ? 4 - debut.size() : 0, ' ');
+    if (!ligne.octets.empty()) {
+        debut += " $" + hexa(ligne.adresse, ligne.adresse > 0xFFFF ? 5 : 4) + " ";
+        for (uint8_t octet : ligne.octets)
+            debut += " " + hexa(octet, 2);
+    }
+    if (debut.size() < 23)
+        debut.resize(23, ' ');
+    return debut + "  ";
+}
+
+String texte_ligne_listing(const ligne_listing& ligne)
+{
+    return marge_listing(ligne) + ligne.texte;
+}
+
 String texte_listing(const listing_source& listing)
 {
     String texte;
-    for (const ligne_listing& ligne : listing.lignes) {
-        String debut = std::to_string(ligne.numero);
-        debut.insert(0, debut.size() < 4 ? 4 - debut.size() : 0, ' ');
-        if (!ligne.octets.empty()) {
-            debut += " $" + hexa(ligne.adresse, ligne.adresse > 0xFFFF ? 5 : 4) + " ";
-            for (uint8_t octet : ligne.octets)
-                debut += " " + hexa(octet, 2);
-        }
-        if (debut.size() < 23)
-            debut.resize(23, ' ');
-        texte += debut + "  " + ligne.texte + "\n";
-    }
+    for (const ligne_listing& ligne : listing.lignes)
+        texte += texte_ligne_listing(ligne) + "\n";
     texte += "etiquettes :\n";
     for (const etiquette_listing& etiquette : listing.etiquettes)
         texte += "  " + etiquette.nom + " $" + hexa(static_cast<unsigned>(etiquette.valeur), 4) + "\n";

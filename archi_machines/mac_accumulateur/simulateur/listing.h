@@ -29,26 +29,32 @@ struct etiquette_listing {
     int valeur = 0;
 };
 
+// Each instruction's memory address and the index of the line that shows it (from 0), by
+// increasing address: how every view of a program (the listing, the window, the page) finds
+// the line of an address.
+typedef std::vector<std::pair<uint16_t, int>> carte_lignes;
+// The index of the line of the instruction that begins at that address; -1 when no
+// instruction begins there.
+int ligne_a_l_adresse(const carte_lignes& carte, uint16_t adresse);
+
 struct listing_source {
     bool source_lue = false;  // false: the source cannot be opened (nothing below is set)
     bool assemble = false;    // false: erreur says why
-    // The first line of the assembler's message ("ERREUR ligne 3 : etiquette ..."), or
-    // "programme trop long : N octets pour 65535 au plus".
+    // The first line of the assembler's message ("ERREUR ligne 3 : etiquette ...", "ERREUR
+    // programme trop long : N octets pour 65535 au plus").
     String erreur;
     String fichier_machine;  // the machine file the source gives, header included
     std::vector<ligne_listing> lignes;
     std::vector<etiquette_listing> etiquettes;
-    // Each instruction's memory address and its source line, by increasing address.
-    std::vector<std::pair<uint16_t, int>> lignes_par_adresse;
-
-    // The source line of the instruction that begins at that address, or 0 when none does.
-    int ligne_a_l_adresse(uint16_t adresse) const;
+    // Each instruction's memory address and the index of its line in lignes.
+    carte_lignes lignes_par_adresse;
 };
 
-// Reads and assembles the source (its trace is dropped, no file is written), reading it as
-// the assembler does (a CR LF pair as one line end). Source errors end in the result, not
-// the process; the process-wide state of the assembler (its line counter, its image
-// buffer) serves this call as it serves one assembly.
+// Reads and assembles the source with the assembler's own steps (assemblage.h; its trace
+// and warnings are dropped, no file is written), reading it as the assembler does (a CR LF
+// pair as one line end). Source errors end in the result, not the process; the
+// process-wide state of the assembler (its line counter, its image buffer) serves this call
+// as it serves one assembly.
 listing_source assembler_source(const String& nom_acc);
 // The same with the source's text given (its line ends already read: '\n').
 listing_source assembler_texte(const String& source);
@@ -57,9 +63,14 @@ listing_source assembler_texte(const String& source);
 // bytes.
 bool meme_machine(const listing_source& listing, const programme_machine& programme);
 
-// The listing as text: one line per source line, "NNNN $AAAA  BB BB BB  source text" (the
-// address and bytes blank for a line without instruction), then "etiquettes :" and one
-// line per label, "  nom: $AAAA", in the order of their definitions.
+// One source line as the listing shows it: "NNNN $AAAA  BB BB BB  source text", the number
+// right-aligned on 4 characters, the address and bytes blank for a line without
+// instruction, the text from the 26th character, as in the source (tabs included). The
+// margin is what comes before the text, 25 characters (more for a line of many bytes).
+String marge_listing(const ligne_listing& ligne);
+String texte_ligne_listing(const ligne_listing& ligne);
+// The listing as text: each source line, then "etiquettes :" and one line per label,
+// "  nom: $AAAA", in the order of their definitions; every line ended by '\n'.
 String texte_listing(const listing_source& listing);
 
 #endif

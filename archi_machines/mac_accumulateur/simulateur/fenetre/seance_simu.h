@@ -1,8 +1,8 @@
-// seance_simu.h — what the simulator's window works on, without the window toolkit: the
-// machine file loaded with the lines that show it (the source beside it when that source
-// assembles to the same bytes, else the disassembly), breakpoints set by line, the input
-// signals, the steps and slices with the end they met, the trace, and the texts of the
-// window's status.
+// seance_simu.h — what the simulator's window and its web page work on, without a window
+// toolkit: the machine file loaded with the view that shows it (presentation_programme.h: the source
+// beside it when that source assembles to the same bytes, else the disassembly),
+// breakpoints set by line, the input signals, the steps and slices with the end they met,
+// the trace, and the texts of the status.
 #ifndef FENETRE_SEANCE_SIMU_H
 #define FENETRE_SEANCE_SIMU_H
 
@@ -12,32 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "listing.h"
 #include "machine.h"
 #include "signaux_entree.h"
-
-// A line of the program view. The text is ready to show: tabs expanded to columns of 8.
-struct ligne_programme {
-    String texte;
-    bool instruction = false;  // an instruction begins at adresse (a breakpoint can go there)
-    uint16_t adresse = 0;
-};
+#include "presentation_programme.h"
 
 // Bytes put into memory before the run, as the command line's -s puts them.
 struct octets_a_poser {
     uint16_t adresse = 0;
     std::vector<uint8_t> valeurs;
 };
-
-// The source's lines: "NNNN  $AAAA  BB BB BB  text", address and bytes blank where the line
-// has no instruction (or one that falls past $FFFF, which is not loaded).
-std::vector<ligne_programme> lignes_source(const listing_source& listing);
-// The program's bytes read as instructions from the load address: "$AAAA  BB BB BB  INSTR",
-// a direct branch followed by its target ("-> $TTTT"), a byte that is no instruction shown
-// as such.
-std::vector<ligne_programme> lignes_desassemblage(const programme_machine& programme);
-// Tabs to spaces, to the next column of 8.
-String developper_tabulations(const String& texte);
 
 // Lancer at full speed runs slices of about this many milliseconds, the window refreshed
 // and its events served between two: the display keeps up and Arret is taken at once,
@@ -62,18 +45,21 @@ public:
     // loaded, if any, stays. Breakpoints and the history start empty.
     bool ouvrir(const String& nom_fichier, const String& nom_source, const std::vector<octets_a_poser>& poses,
                 String& refus);
+    // The same from a machine file's bytes and the listing of its source (assembler_texte;
+    // a listing_source() for none), nom_fichier and nom_source naming them in the texts.
+    bool ouvrir_octets(const String& nom_fichier, const String& octets, listing_source listing,
+                       const String& nom_source, const std::vector<octets_a_poser>& poses, String& refus);
     bool charge() const { return internal_charge; }
     const String& nom_fichier() const { return internal_nom; }
 
     // ---- The program view ----
-    const std::vector<ligne_programme>& lignes() const { return internal_lignes; }
-    bool vue_source() const { return internal_vue_source; }
-    // What the lines are: "source prog.acc", or "desassemblage" and why the source is not
-    // shown ("prog.acc introuvable", "prog.acc ne donne pas ce fichier machine", or the first
-    // line of the assembler's message).
-    const String& origine_lignes() const { return internal_origine; }
+    const presentation_programme& presentation() const { return internal_presentation; }
+    const std::vector<ligne_programme>& lignes() const { return internal_presentation.lignes; }
+    bool vue_source() const { return internal_presentation.source; }
+    // What the lines are: "source prog.acc", or "desassemblage : " and why (presentation_programme.h).
+    const String& origine_lignes() const { return internal_presentation.origine; }
     // The line of the instruction that begins at the address, or -1.
-    int ligne_de(uint16_t adresse) const;
+    int ligne_de(uint16_t adresse) const { return internal_presentation.ligne_de(adresse); }
     // Sets or clears the breakpoint of a line that has an instruction; false for another line.
     bool basculer_point_arret(std::size_t ligne);
     bool point_arret(std::size_t ligne) const;
@@ -120,17 +106,15 @@ public:
 
 private:
     fin_execution noter(fin_execution fin);
+    // Takes the loaded program, its view and the bytes to put.
+    void installer(const programme_machine& programme, const String& nom_fichier, presentation_programme presentation,
+                   const std::vector<octets_a_poser>& poses);
 
     std::unique_ptr<machine_acc> internal_machine;
     signaux_entree internal_entree;
     bool internal_charge = false;
     String internal_nom;
-    listing_source internal_listing;
-    bool internal_vue_source = false;
-    String internal_origine;
-    std::vector<ligne_programme> internal_lignes;
-    // Each instruction's address and its line, by increasing address.
-    std::vector<std::pair<uint16_t, int>> internal_lignes_par_adresse;
+    presentation_programme internal_presentation;
     fin_execution internal_fin = fin_execution::aucune;
 };
 
