@@ -68,9 +68,15 @@ std::vector<String> bibliotheques_chargees(const String& rapport)
     return noms;
 }
 
+String programme_teste(const char* variable, const String& construit)
+{
+    const char* nomme = std::getenv(variable);
+    return nomme != nullptr && *nomme != '\0' ? String(nomme) : construit;
+}
+
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier)
 {
-    return executer_programme(TARVIK_PROGRAMME, arguments, dossier, {});
+    return executer_programme(programme_teste("TARVIK_PROGRAMME", TARVIK_PROGRAMME), arguments, dossier, {});
 }
 
 resultat_execution executer_programme(const String& programme, const std::vector<String>& arguments,

@@ -12,8 +12,13 @@ struct resultat_execution {
     String erreur;
 };
 
-// Runs the assembler with these arguments in the folder, without a display and with no
-// standard input.
+// The program a test runs: the path that the environment variable names when it is set (so
+// that the same tests run the web build's programs under node, build-web/tarvik and
+// build-web/tarvik-simu), else the program built beside the tests.
+String programme_teste(const char* variable, const String& construit);
+
+// Runs the assembler (TARVIK_PROGRAMME) with these arguments in the folder, without a display
+// and with no standard input.
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier);
 
 // The same with another copy of the program, and these "NAME=value" settings added to its
