@@ -19,7 +19,6 @@ typedef std::chrono::steady_clock horloge;
 
 static const char* const titre_selection = "Ouvrir un fichier machine";
 static const char* const motif_selection = "*.bin";
-static const uint64_t premiere_tranche = 1000000;
 
 static long long microsecondes(horloge::duration duree)
 {

@@ -10,6 +10,12 @@
 #include "textes_machine.h"
 #include "trace_rapport.h"
 
+const vitesse_simu vitesses_simu[] = {
+    {"maximale", 0},        {"100000 pas/s", 100000}, {"10000 pas/s", 10000}, {"1000 pas/s", 1000},
+    {"100 pas/s", 100},     {"10 pas/s", 10},         {"1 pas/s", 1},
+};
+const int nombre_vitesses_simu = sizeof vitesses_simu / sizeof vitesses_simu[0];
+
 const char* const message_pret =
     "pret : Pas (P) execute une instruction, Lancer (L) le programme ; un clic sur une ligne y pose un point d'arret";
 const char* const message_en_marche = "execution en cours : Arret (Echap) l'arrete";

@@ -30,6 +30,8 @@ struct octets_a_poser {
 // and its events served between two: the display keeps up and Arret is taken at once,
 // while the refreshes cost a few percent of the run.
 const int duree_tranche_ms = 40;
+// The size of Lancer's first slice at full speed, in steps.
+const uint64_t premiere_tranche = 1000000;
 // The size of the next slice, from the last one's size and the microseconds it took:
 // scaled toward duree_tranche_ms, by a factor of 4 at most each time, and kept between
 // 1000 steps and 2^30.
@@ -38,6 +40,13 @@ uint64_t tranche_suivante(uint64_t taille, uint64_t duree_us);
 // tick n (from 1), so that the steps of the first n ticks add up to vitesse x n / ticks.
 int tics_par_seconde(uint64_t vitesse);
 uint64_t pas_du_tic(uint64_t vitesse, uint64_t tic);
+// The speeds of Lancer offered, in steps a second, the first 0: as fast as the machine goes.
+struct vitesse_simu {
+    const char* libelle;
+    uint64_t pas_par_seconde;
+};
+extern const vitesse_simu vitesses_simu[];
+extern const int nombre_vitesses_simu;
 
 // Texts of the status that are the same whatever the program.
 extern const char* const message_pret;             // a program just shown
