@@ -75,7 +75,8 @@ export function creerEditeur(parent, texte, actions) {
         highlightActiveLineGutter(),
         highlightActiveLine(),
         history(),
-        drawSelection(),
+        // A steady cursor: a blinking one would wake the idle page twice a second.
+        drawSelection({ cursorBlinkRate: 0 }),
         bracketMatching(),
         champErreur,
         langage.of([]),
@@ -184,7 +185,6 @@ export function creerListing(parent, basculer) {
       }
       return RangeSet.of(marques, true);
     },
-    initialSpacer: () => marquePointArret,
     domEventHandlers: {
       mousedown(vue, bloc) {
         basculerLigne(vue, vue.state.doc.lineAt(bloc.from).number - 1);

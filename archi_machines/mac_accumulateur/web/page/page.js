@@ -399,6 +399,8 @@ creerTarvik({ wasmBinary: binaireDepuisBase64(wasmBase64) }).then(
     simulateur = creerSimulateur(M, { message, ajouterMessage, telecharger, options: $('options'), garder: garderPlusTard });
     document.body.dataset.module = 'pret';
     if (!ouvrirLien() && !(garde && garde.erreur)) message('pret : Assembler (Ctrl+Entree) assemble la source et la charge dans le simulateur');
+    // A link pasted into the address bar of the page already open.
+    window.addEventListener('hashchange', () => ouvrirLien());
   },
   (erreur) => message('le module de tarvik ne demarre pas dans ce navigateur : ' + erreur, true),
 );
