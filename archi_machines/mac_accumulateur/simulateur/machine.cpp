@@ -4,8 +4,9 @@
 // compile time from the decoding of its byte (decodage.h): the mode's operand, the
 // instruction's effect, the next PC. The registers live in local variables while it runs;
 // memory is one array, and only the two port addresses lead to a call. The loop is made
-// twice: the fast one (executer) and the followed one (slices), which also stops at
-// breakpoints and records each step's delta for retour.
+// three times: the fast one (executer), and the followed one (slices), which records each
+// step's delta for retour, with and without looking for breakpoints (a machine without any
+// does not pay for them).
 #include "machine.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ void machine_acc::liberation::operator()(espace* e) const
 void machine_acc::effacer_points_arret()
 {
     std::memset(internal_espace->points_arret, 0, taille_image);
+    internal_points_arret = 0;
 }
 
 void machine_acc::installer(const programme_machine& programme)
@@ -137,12 +139,12 @@ fin_execution machine_acc::executer()
     // (Two calls in the code: the linker's optimiser puts a function called from one place
     // into its caller.)
     const uint64_t morceau = uint64_t(1) << 20;
-    fin_execution fin = boucle<false>(internal_pas + morceau, true);
+    fin_execution fin = boucle<false, false>(internal_pas + morceau, true);
     while (fin == fin_execution::aucune)
-        fin = boucle<false>(internal_pas + morceau, true);
+        fin = boucle<false, false>(internal_pas + morceau, true);
     return fin;
 #else
-    return boucle<false>(std::numeric_limits<uint64_t>::max(), true);
+    return boucle<false, false>(std::numeric_limits<uint64_t>::max(), true);
 #endif
 }
 
@@ -156,7 +158,10 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
     while (nombre > 0) {
         const uint64_t piece = std::min<uint64_t>(nombre, internal_capacite - internal_tete);
         const uint64_t avant = internal_pas;
-        fin = boucle<true>(internal_pas + piece, premiere);
+        // Without breakpoints, a loop that looks for none (in WebAssembly a sixth of the
+        // time of a slice).
+        fin = internal_points_arret != 0 ? boucle<true, true>(internal_pas + piece, premiere)
+                                         : boucle<true, false>(internal_pas + piece, premiere);
         premiere = false;
         nombre -= internal_pas - avant;
         if (fin != fin_execution::aucune || internal_pas - avant < piece)
@@ -171,7 +176,7 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
 #else
 #define APPEL_DISTINCT
 #endif
-template <bool suivi>
+template <bool suivi, bool points>
 APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
 {
     espace* const e = internal_espace.get();
@@ -376,17 +381,17 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
         }                                                                     \
     }
 
-#if defined(__EMSCRIPTEN__) && !defined(TARVIK_ESSAI_GOTO)
+#if defined(__EMSCRIPTEN__)
     // WebAssembly has no jump to a computed address: its compiler makes every such jump go
     // through one switch, with more blocks than a plain loop. A loop over a switch of the 256
     // bytes is what it compiles best.
     {
         // A slice's first step leaves the breakpoint it starts on.
-        bool quitter = quitter_point_arret;
+        [[maybe_unused]] bool quitter = quitter_point_arret;
         for (;;) {
             if (__builtin_expect(restant == 0, 0))
                 goto fin_tranche_atteinte;
-            if constexpr (suivi) {
+            if constexpr (points) {
                 if (__builtin_expect(e->points_arret[pc] != 0, 0) && !quitter) {
                     resultat = fin_execution::point_arret;
                     goto sortie;
@@ -415,7 +420,7 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
     do {                                                                                                    \
         if (__builtin_expect(restant == 0, 0))                                                              \
             goto fin_tranche_atteinte;                                                                      \
-        if constexpr (suivi) {                                                                              \
+        if constexpr (points) {                                                                             \
             if (__builtin_expect(e->points_arret[pc] != 0, 0)) {                                            \
                 resultat = fin_execution::point_arret;                                                      \
                 goto sortie;                                                                                \

@@ -105,6 +105,8 @@ if (garde && !garde.erreur) {
 }
 montrerNom();
 editeur.vue.focus();
+// Ready to type: the time from the page's opening is noted for the benchmark.
+performance.mark('tarvik-editeur');
 document.body.dataset.editeur = 'pret';
 if (garde && garde.erreur) message(garde.erreur, true);
 
@@ -397,6 +399,7 @@ creerTarvik({ wasmBinary: binaireDepuisBase64(wasmBase64) }).then(
     $('version').textContent = 'version ' + M.version;
     editeur.langage([langageTarvik(M.mnemoniques()), couleursTarvik]);
     simulateur = creerSimulateur(M, { message, ajouterMessage, telecharger, options: $('options'), garder: garderPlusTard });
+    performance.mark('tarvik-module');
     document.body.dataset.module = 'pret';
     if (!ouvrirLien() && !(garde && garde.erreur)) message('pret : Assembler (Ctrl+Entree) assemble la source et la charge dans le simulateur');
     // A link pasted into the address bar of the page already open.
