@@ -35,6 +35,8 @@ test('a link opens the page with its source and data, and Lien gives it back', a
     assert.equal(await p.page.textContent('#console'), simu.stdout);
 
     await p.page.click('#lien');
+    // Then the page says whether the clipboard took it.
+    await p.page.waitForFunction(() => /\n\((copie|a copier)/.test(document.getElementById('messages').textContent));
     const message = await p.page.textContent('#messages');
     assert.ok(message.includes('\n' + adressePage + '#' + fragment + '\n'), message);
 

@@ -118,6 +118,9 @@ for (const taille of [
         await p.page.click('#lancer');
         await attendreFinLancer(p.page);
       }
+      // The count in memory, then the branch back.
+      await p.page.fill('#adresse', '$0200');
+      await p.page.press('#adresse', 'Enter');
       await p.page.click('#pas');
       const debordement = await p.page.evaluate(() => ({
         largeur: document.documentElement.scrollWidth - window.innerWidth,

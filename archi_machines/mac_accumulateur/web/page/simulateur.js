@@ -28,6 +28,8 @@ export function creerSimulateur(M, page) {
   let reglages = { poses: [], entrees: [], vidages: [], limite: 10000000 };
   let pointsArret = new Set();
   let debutMemoire = 0;
+  // The steps done when the panel was last drawn.
+  let pasMontres = -1;
 
   // ---- The panel's parts, made once ----
   const listing = creerListing($('programme'), basculer);
@@ -170,10 +172,13 @@ export function creerSimulateur(M, page) {
     montrer($('reg-pas'), String(e.pas), false);
     for (const drapeau of ['n', 'z', 'v', 'c']) montrer($('drap-' + drapeau), e[drapeau] ? '1' : '0', ch[drapeau]);
     listing.courante(seance.ligneDe(e.pc));
-    if ($('suivre').checked && ch.ecriture) {
+    // Following the writes: after steps, the byte the last one wrote brought into view (a
+    // redraw without a step leaves the view where the person put it).
+    if ($('suivre').checked && ch.ecriture && e.pas !== pasMontres) {
       const decalage = (ch.adresseEcrite - debutMemoire) & 0xffff;
       if (decalage >= rangsMemoire * octetsParRang) debutMemoire = ch.adresseEcrite & 0xfff0;
     }
+    pasMontres = e.pas;
     afficherMemoire(e);
     for (let bit = 0; bit < 8; ++bit) {
       lampes[bit].classList.toggle('allumee', ((e.sortie >> bit) & 1) === 1);
