@@ -10,7 +10,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
-import { ouvrirPage, taperSource, adressePage, racine } from '../tests/web/outils.mjs';
+import { ouvrirPage, assemblerSource, adressePage, racine } from '../tests/web/outils.mjs';
 
 const [dossier, tours] = [process.argv[2], Number(process.argv[3] || 9)];
 const limite = '200000000';
@@ -25,10 +25,7 @@ function lotNode() {
 }
 
 const p = await ouvrirPage();
-await taperSource(p.page, readFileSync(join(dossier, 'prog.acc'), 'latin1'));
-await p.page.fill('#options', '-p ' + limite);
-await p.page.click('#assembler');
-await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'prog.bin');
+await assemblerSource(p.page, readFileSync(join(dossier, 'prog.acc'), 'latin1'), '-p ' + limite);
 
 async function lancerPage() {
   const duree = await p.page.evaluate(async () => {

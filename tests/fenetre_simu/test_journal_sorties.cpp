@@ -9,15 +9,7 @@ using namespace outils_machine;
 
 TEST(JournalSorties, LesEcrituresCommeLaLigneDeCommandeLesEcrit)
 {
-    // rebours's loop, shortened: 3, 2, 1 on the output port.
-    auto machine = machine_du_source("        LOADI 3\n"
-                                     "tour:\n"
-                                     "        STORE $FF00\n"
-                                     "        SUBI 1\n"
-                                     "        BNE tour:\n"
-                                     "fin:\n"
-                                     "        B fin:\n"
-                                     "END");
+    auto machine = machine_du_source(source_a_rebours(3));
     journal_sorties journal;
     machine->puits(&journal);
     machine->executer();

@@ -5,6 +5,7 @@
 #include "execution.h"
 #include "listing.h"
 #include "noms_fichiers.h"
+#include "outils_machine.h"
 #include "seance_simu.h"
 #include "textes_machine.h"
 
@@ -222,14 +223,7 @@ TEST(SeanceSimu, PasDesTicsRalentis)
 
 TEST(SeanceSimu, SortiesDuPortEffaceesParInit)
 {
-    auto seance = seance_sur(ecrire_programme("        LOADI 2\n"
-                                              "tour:\n"
-                                              "        STORE $FF00\n"
-                                              "        SUBI 1\n"
-                                              "        BNE tour:\n"
-                                              "fin:\n"
-                                              "        B fin:\n"
-                                              "END"));
+    auto seance = seance_sur(ecrire_programme(outils_machine::source_a_rebours(2)));
     EXPECT_EQ(fin_execution::arret, seance->tranche(100));
     EXPECT_EQ("sortie $02 (2)\nsortie $01 (1)\n", seance->sorties().prendre());
     EXPECT_EQ(1, seance->sortie()) << "the lamps show the last write";

@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ouvrirPage, taperSource, texteEditeur, memoireMontree, adressePage, attendreFinLancer, racine } from './outils.mjs';
+import { ouvrirPage, taperSource, texteEditeur, memoireMontree, adressePage, lancer, racine } from './outils.mjs';
 
 const source = '/* lien */\n        LOADI 0\n        TAXL\nboucle:\n        ADD $0100,X\n\tTXLA\n        ADDI 1\n        TAXL\n' +
   '        CMPI 3\n        BNE boucle:\nfin:\n        B fin:\nEND';
@@ -24,8 +24,7 @@ test('a link opens the page with its source and data, and Lien gives it back', a
     await p.page.fill('#adresse', '$0100');
     await p.page.press('#adresse', 'Enter');
     assert.ok((await memoireMontree(p.page))[0].startsWith('$0100 0A 14 1E 00'));
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     // What the programs give for the same source and data.
     const dossier = mkdtempSync(join(tmpdir(), 'tarvik_web_lien_'));
     writeFileSync(join(dossier, 'lien.acc'), source, 'latin1');

@@ -84,6 +84,14 @@ export async function taperSource(page, texte) {
   }, texte);
 }
 
+// A source typed with these options, assembled and loaded into the simulator as prog.bin.
+export async function assemblerSource(page, source, options = '') {
+  await taperSource(page, source);
+  await page.fill('#options', options);
+  await page.click('#assembler');
+  await page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'prog.bin');
+}
+
 export async function texteEditeur(page) {
   return page.evaluate(() => {
     const lignes = [...document.querySelectorAll('#editeur .cm-line')].map((l) => l.textContent);
@@ -94,6 +102,12 @@ export async function texteEditeur(page) {
 // Waits for Lancer to end (its button active again or the run ended).
 export async function attendreFinLancer(page, delai = 60000) {
   await page.waitForFunction(() => document.getElementById('arret').disabled, null, { timeout: delai, polling: 50 });
+}
+
+// Lancer, clicked, until the run stops (an end, a breakpoint).
+export async function lancer(page) {
+  await page.click('#lancer');
+  await attendreFinLancer(page);
 }
 
 export async function registres(page) {

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
-import { ouvrirPage, capture, attendreFinLancer, fichierPage } from './outils.mjs';
+import { ouvrirPage, capture, lancer, fichierPage } from './outils.mjs';
 
 test('the page is one file that forbids itself any request', async () => {
   assert.ok(statSync(fichierPage).size <= 1500000);
@@ -25,8 +25,7 @@ test('the page is one file that forbids itself any request', async () => {
     // The examples, a run and a download: still no request.
     await p.page.selectOption('#exemples', 'rebours');
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'rebours.bin');
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     await Promise.all([p.page.waitForEvent('download'), p.page.click('#telecharger-bin')]);
   } finally {
     await p.fermer();
@@ -38,8 +37,7 @@ test('an idle page runs nothing: no processor over 5 s', async () => {
   try {
     await p.page.selectOption('#exemples', 'compteur');
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'compteur.bin');
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     // The editor focused, its cursor shown.
     await p.page.click('#editeur .cm-content');
     await p.page.waitForTimeout(1000);
@@ -115,8 +113,7 @@ for (const taille of [
       const marge = await p.page.locator('#programme .marge-points').boundingBox();
       await p.page.mouse.click(marge.x + marge.width / 2, ligne.y + ligne.height / 2);
       for (let k = 0; k < 3; ++k) {
-        await p.page.click('#lancer');
-        await attendreFinLancer(p.page);
+        await lancer(p.page);
       }
       // The count in memory, then the branch back.
       await p.page.fill('#adresse', '$0200');

@@ -11,6 +11,8 @@ import { join } from 'node:path';
 import {
   ouvrirPage,
   taperSource,
+  assemblerSource,
+  lancer,
   attendreFinLancer,
   registres,
   memoireMontree,
@@ -65,8 +67,7 @@ test('each example runs to what the README prints', async () => {
       const nom = commande.mots[commande.mots.length - 1].replace(/\.bin$/, '');
       await choisirExemple(p.page, nom);
       assert.equal(await p.page.inputValue('#options'), commande.mots.slice(0, -1).join(' ').replace(/'/g, ''));
-      await p.page.click('#lancer');
-      await attendreFinLancer(p.page);
+      await lancer(p.page);
       assert.equal(await p.page.textContent('#console'), commande.sortie, nom);
       if (nom === 'compteur') await capture(p.page, 'compteur-fin');
     }
@@ -117,21 +118,18 @@ test('a breakpoint set by a click in the margin stops Lancer on its line', async
     assert.match(await etat(p.page), /^point d'arret pose en \$[0-9A-F]{4}$/);
     const adresse = /\$[0-9A-F]{4}/.exec(await etat(p.page))[0];
     assert.equal(await p.page.locator('#programme .point-arret').count(), 1);
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.equal(await etat(p.page), 'point d\'arret a ' + adresse);
     assert.equal((await lignesProgramme(p.page)).courante, index);
     assert.equal((await registres(p.page))['reg-pc'], adresse);
     // Lancer leaves it, and meets it again one turn later (-e 1,2,...: count 1, then 3).
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.equal(await etat(p.page), 'point d\'arret a ' + adresse);
     assert.equal(await p.page.textContent('#octet-sortie'), '$01 (1)');
     // Removed, Lancer runs to the end.
     await basculerPointArret(p.page, 'STORE $FF00');
     assert.match(await etat(p.page), /^point d'arret retire de /);
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.match(await etat(p.page), /^arret a \$0019 apres 62 pas/);
     // A line without an instruction takes no breakpoint.
     await basculerPointArret(p.page, '/* compteur sur les lampes');
@@ -144,10 +142,7 @@ test('a breakpoint set by a click in the margin stops Lancer on its line', async
 test('Arret stops a run that never ends, at once, and the page answers meanwhile', async () => {
   const p = await ouvrirPage();
   try {
-    await taperSource(p.page, 'boucle:\n        ADDI 1\n        STORE $FF00\n        B boucle:\nEND');
-    await p.page.fill('#options', '-p 4294967295');
-    await p.page.click('#assembler');
-    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'prog.bin');
+    await assemblerSource(p.page, 'boucle:\n        ADDI 1\n        STORE $FF00\n        B boucle:\nEND', '-p 4294967295');
     await p.page.click('#lancer');
     await p.page.waitForTimeout(1500);
     assert.equal(await etat(p.page), 'execution en cours : Arret (Echap) l\'arrete');
@@ -191,26 +186,22 @@ test('the lamps show $FF00 and compteur reads the switches of $FF01: held, pulse
     // Bit 0 held: a step of 1 at each read.
     await signal(0).check();
     await maintenu(0).check();
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.equal(await p.page.textContent('#octet-sortie'), '$01 (1)');
     assert.equal(await lampes(), '10000000');
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.equal(await lampes(), '01000000', '$02: bit 1');
     // Bit 2 as a pulse: read once (4 more), then cleared.
     await maintenu(0).uncheck();
     await signal(0).uncheck();
     await signal(2).check();
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.equal(await p.page.textContent('#octet-sortie'), '$06 (6)');
     assert.equal(await lampes(), '01100000');
     assert.equal(await signal(2).isChecked(), false, 'the pulse read is cleared');
     await capture(p.page, 'lampes');
     // Nothing set: a step of 0 stops the counter.
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     assert.match(await etat(p.page), /^arret a \$0019 apres \d+ pas : A=\$00 /);
     assert.equal(await lampes(), '01100000', 'the lamps keep the last value written');
   } finally {
@@ -226,8 +217,7 @@ test('a machine file dropped on the page runs; a refused one leaves everything a
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'rebours.bin');
     assert.equal(await p.page.textContent('#origine'), '(desassemblage : prog.acc ne donne pas ce fichier machine)');
     assert.match((await lignesProgramme(p.page)).textes[0], /^\$0100  /);
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     const rebours = commandesDuReadme().find((c) => c.mots.join(' ') === 'rebours.bin');
     assert.equal(await p.page.textContent('#console'), rebours.sortie);
 
@@ -263,8 +253,7 @@ test('the options are read as tarvik-simu reads them', async () => {
     // A limit and data that hold: the run ends at the limit, as the command line ends it.
     await p.page.fill('#options', "-p 10 -s '$0100:1,2,3' -m $0100:4");
     await p.page.press('#options', 'Enter');
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     const simu = spawnSync(join(racine, 'build-web', 'tarvik-simu'), ['-p', '10', '-s', '$0100:1,2,3', '-m', '$0100:4', 'somme.bin'], {
       cwd: join(racine, 'examples'),
       encoding: 'latin1',
@@ -280,8 +269,7 @@ test('the trace of the last steps is downloaded as the window exports it; memory
   const p = await ouvrirPage();
   try {
     await choisirExemple(p.page, 'somme');
-    await p.page.click('#lancer');
-    await attendreFinLancer(p.page);
+    await lancer(p.page);
     const [fichier] = await Promise.all([p.page.waitForEvent('download'), p.page.click('#trace')]);
     assert.equal(fichier.suggestedFilename(), 'trace_somme.txt');
     const texte = readFileSync(await fichier.path(), 'latin1');
@@ -314,9 +302,7 @@ test('the trace of the last steps is downloaded as the window exports it; memory
 test('a speed chosen slows Lancer down', async () => {
   const p = await ouvrirPage();
   try {
-    await taperSource(p.page, 'boucle:\n        NOP\n        B boucle:\nEND');
-    await p.page.click('#assembler');
-    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'prog.bin');
+    await assemblerSource(p.page, 'boucle:\n        NOP\n        B boucle:\nEND');
     await p.page.selectOption('#vitesse', '10');
     await p.page.click('#lancer');
     await p.page.waitForTimeout(1500);

@@ -128,24 +128,25 @@ const changerProgramme = StateEffect.define();   // {lignes: [{texte, instructio
 const changerCourante = StateEffect.define();    // the index of the current line, or -1
 const changerPointsArret = StateEffect.define(); // a Set of line indexes
 
-class MarquePointArret extends GutterMarker {
+// A sign in the margin: a breakpoint's disc, the current line's arrow.
+class Marque extends GutterMarker {
+  constructor(classe, signe) {
+    super();
+    this.classe = classe;
+    this.signe = signe;
+  }
+  eq(autre) {
+    return autre.classe === this.classe;
+  }
   toDOM() {
-    const point = document.createElement('span');
-    point.className = 'point-arret';
-    point.textContent = '\u25cf';
-    return point;
+    const element = document.createElement('span');
+    element.className = this.classe;
+    element.textContent = this.signe;
+    return element;
   }
 }
-const marquePointArret = new MarquePointArret();
-class MarqueCourante extends GutterMarker {
-  toDOM() {
-    const fleche = document.createElement('span');
-    fleche.className = 'fleche-courante';
-    fleche.textContent = '\u25b6';
-    return fleche;
-  }
-}
-const marqueCourante = new MarqueCourante();
+const marquePointArret = new Marque('point-arret', '\u25cf');
+const marqueCourante = new Marque('fleche-courante', '\u25b6');
 
 const champProgramme = StateField.define({
   create: () => ({ courante: -1, pointsArret: new Set(), instructions: [] }),
