@@ -308,8 +308,12 @@ function donnerLien() {
 
 // ---- Keys ------------------------------------------------------------------------------
 
+// Where the keys are text: the editor, a field, a list. A check box or a button takes the
+// simulator's keys.
 function dansUnChamp(cible) {
-  return cible instanceof HTMLElement && (cible.isContentEditable || ['INPUT', 'SELECT', 'TEXTAREA'].includes(cible.tagName));
+  if (!(cible instanceof HTMLElement)) return false;
+  if (cible.tagName === 'INPUT') return !['checkbox', 'radio', 'button'].includes(cible.type);
+  return cible.isContentEditable || ['SELECT', 'TEXTAREA'].includes(cible.tagName);
 }
 
 document.addEventListener('keydown', (evenement) => {
