@@ -400,6 +400,7 @@ export function creerSimulateur(M, page) {
     afficher();
   });
   afficher();
+  etat('aucun programme : Assembler (Ctrl+Entree) la source, ou Ouvrir un fichier machine .bin');
 
   return {
     charger,
