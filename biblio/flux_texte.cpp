@@ -12,6 +12,18 @@
 
 #include "ecriture_fichiers.h"
 
+String texte_crlf(const String& texte)
+{
+    String resultat;
+    resultat.reserve(texte.size() + texte.size() / 16);
+    for (char caractere : texte) {
+        if (caractere == '\n')
+            resultat += '\r';
+        resultat += caractere;
+    }
+    return resultat;
+}
+
 tampon_ecriture_crlf::~tampon_ecriture_crlf()
 {
     fermer();

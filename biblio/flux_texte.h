@@ -84,6 +84,10 @@ private:
     char internal_bloc[taille_bloc];
 };
 
+// The bytes a text file holds for the text: every '\n' as CR LF, every other byte unchanged
+// (for a text put under its name whole, as ecrire_fichier_entier does).
+String texte_crlf(const String& texte);
+
 class ofstream_texte : public std::ostream {
 public:
     explicit ofstream_texte(const String& nom);

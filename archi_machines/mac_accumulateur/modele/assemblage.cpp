@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "flux_texte.h"
 #include "noms_fichiers.h"
 #include "parse_supl.h"
 
@@ -43,19 +44,6 @@ namespace {
     throw erreur;
 }
 
-// The log's line ends as its file holds them.
-String en_crlf(const String& texte)
-{
-    String resultat;
-    resultat.reserve(texte.size() + texte.size() / 16);
-    for (char caractere : texte) {
-        if (caractere == '\n')
-            resultat += '\r';
-        resultat += caractere;
-    }
-    return resultat;
-}
-
 }  // namespace
 
 erreurs_en_exception::erreurs_en_exception() : internal_precedente(installer_fin_erreur_source(lever)) {}
@@ -87,6 +75,7 @@ resultat_assemblage assembler_en_memoire(const String& source, const String& nom
         resultat.machine.clear();
     }
     resultat.erreurs = erreurs.str();
-    resultat.log = en_crlf(trace.str());
+    // The log's line ends as its file holds them.
+    resultat.log = texte_crlf(trace.str());
     return resultat;
 }
