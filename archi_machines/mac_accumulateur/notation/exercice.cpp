@@ -199,7 +199,7 @@ bool lire_registres(const String& valeur, lecture_cas& l)
         }
         const uint64_t maximum = nom == "A" ? 255 : nom == "X" ? 65535 : 1;
         uint64_t v;
-        if (!lire_nombre(texte, maximum, v)) {
+        if (!lire_nombre(texte, maximum, v) || v > maximum) {
             l.erreur = "valeur invalide pour " + nom + " : \"" + texte + "\" (de 0 a " + std::to_string(maximum) + ")";
             return false;
         }

@@ -177,6 +177,14 @@ String en_latin1(const String& texte)
     return resultat;
 }
 
+String pour_impression(const String& ligne)
+{
+    String imprimee = en_latin1(ligne);
+    std::replace(imprimee.begin(), imprimee.end(), '(', '[');
+    std::replace(imprimee.begin(), imprimee.end(), ')', ']');
+    return imprimee;
+}
+
 std::vector<String> rapport_classe(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
 {
     const std::size_t nombre_cas = exercice.cas.size();
@@ -189,7 +197,6 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
     lignes.push_back(texte_champ(exercice.titre) + " : correction de " + std::to_string(resultats.size()) + " rendu"
                      + (resultats.size() > 1 ? "s" : ""));
     lignes.push_back(std::to_string(nombre_cas) + " cas, " + points(total_points) + " points");
-    lignes.push_back(regle);
 
     // The table, 12 cases at most in each.
     const std::size_t par_table = 12;
@@ -201,8 +208,9 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
             colonnes += "T6 ";
             entete += "# " + numero_cas(k);
         }
-        lignes.push_back(colonnes + "T");
+        // The rule first: the table's vertical rules start at the line above its column line.
         lignes.push_back(regle);
+        lignes.push_back(colonnes + "T");
         lignes.push_back(entete);
         lignes.push_back(regle);
         for (const resultat_etudiant& r : resultats) {
@@ -228,16 +236,16 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
     lignes.push_back(pleine_largeur);
     lignes.push_back("");
     lignes.push_back("Les cas");
-    lignes.push_back("#C 6 50 12 30 ");
+    lignes.push_back("#C 6 50 10 8 30 ");
     for (std::size_t k = 0; k < nombre_cas; ++k) {
         const cas_exercice& cas = exercice.cas[k];
         std::size_t reussis = 0;
         for (const resultat_etudiant& r : resultats)
             reussis += r.correction.cas[k].reussi ? 1u : 0u;
-        lignes.push_back(numero_cas(k) + "# " + premiers_caracteres(texte_champ(cas.nom), 48) + (cas.cache ? " (cache)" : "")
-                         + "# " + points(cas.points) + " point" + (cas.points > 1 ? "s" : "") + "# reussi par "
-                         + std::to_string(reussis) + " / " + std::to_string(resultats.size()) + " ("
-                         + pourcentage(reussis, resultats.size()) + ")");
+        lignes.push_back(numero_cas(k) + "# " + premiers_caracteres(texte_champ(cas.nom), 48) + "# " + points(cas.points)
+                         + " point" + (cas.points > 1 ? "s" : "") + "# " + (cas.cache ? "cache" : "") + "# reussi par "
+                         + std::to_string(reussis) + " / " + std::to_string(resultats.size()) + " : "
+                         + pourcentage(reussis, resultats.size()));
     }
 
     // The totals' spread.
@@ -295,15 +303,16 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
     lignes.push_back("Raisons d'echec les plus frequentes");
     if (classees.empty())
         lignes.push_back("Aucun echec.");
-    lignes.push_back("#C T10 T8 T80 T");
     if (!classees.empty()) {
         lignes.push_back(regle);
+        lignes.push_back("#C T10 T8 T80 T");
         lignes.push_back("Rendus# Cas# Raison");
         lignes.push_back(regle);
         for (std::size_t k = 0; k < classees.size() && k < 10; ++k)
             lignes.push_back(std::to_string(classees[k].second.first) + "# " + std::to_string(classees[k].second.second)
                              + "# " + premiers_caracteres(texte_champ(classees[k].first), 78));
         lignes.push_back(regle);
+        lignes.push_back(pleine_largeur);
     }
 
     // Each student's failures, hidden cases included.
@@ -364,7 +373,7 @@ bool ecrire_resultats(const String& dossier, const exercice& exercice, const std
     });
     std::vector<String> latin1;
     for (const String& ligne : lignes)
-        latin1.push_back(en_latin1(ligne));
+        latin1.push_back(pour_impression(ligne));
     ecrire(dossier + "/rapport.pdf", [&](const String& nom) {
         return ecrire_fichier_entier(nom, [&](std::ostream& flux) {
             // Large: on the heap.

@@ -50,6 +50,10 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
 // outside it becomes "?".
 String en_latin1(const String& texte);
 
+// A report line as the PDF prints it: ISO 8859-1, its parentheses (which the printed
+// outputs drop from fields) shown as brackets.
+String pour_impression(const String& ligne);
+
 // ---- Writing ----
 
 // Makes the folder and its retours/ if needed, then writes every file. False when one
