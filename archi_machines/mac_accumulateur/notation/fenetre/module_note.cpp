@@ -20,8 +20,10 @@ static int rapport(const char* programme, const char* const* lignes, size_t nomb
     if (!affichage_disponible())
         return 2;
     list_String rapport_lignes(lignes, lignes + nombre);
-    // The calling window, shown first: it stays disabled while the viewer runs.
-    Fl_Window principale(360, 60, programme);
+    // The calling window, shown first: it stays disabled while the viewer runs. Not titled
+    // as the message boxes are.
+    Fl_Window principale(360, 60);
+    principale.copy_label((String(programme) + " : rapport").c_str());
     Fl_Box legende(10, 10, 340, 40);
     legende.copy_label(titre);
     principale.end();
