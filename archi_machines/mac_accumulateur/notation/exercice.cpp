@@ -110,12 +110,7 @@ bool lire_memoire(const String& valeur, lecture_cas& l)
 
 bool lire_entree(const String& valeur, lecture_cas& l)
 {
-    String fautive;
-    if (!lire_octets(sans_aucun_blanc(valeur), l.cas.entrees, fautive)) {
-        l.erreur = "valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
-        return false;
-    }
-    return true;
+    return lire_liste_octets(sans_aucun_blanc(valeur), l.cas.entrees, l.erreur);
 }
 
 bool lire_pas(const String& valeur, lecture_cas& l)
@@ -152,12 +147,7 @@ bool lire_sortie(const String& valeur, lecture_cas& l)
         l.deja.insert("sortie aucune");
         return true;
     }
-    String fautive;
-    if (!lire_octets(sans_aucun_blanc(valeur), l.cas.sortie, fautive)) {
-        l.erreur = "valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF ; aucune : rien d'ecrit)";
-        return false;
-    }
-    return true;
+    return lire_liste_octets(sans_aucun_blanc(valeur), l.cas.sortie, l.erreur);
 }
 
 bool lire_fin(const String& valeur, lecture_cas& l)

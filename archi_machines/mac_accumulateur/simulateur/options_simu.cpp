@@ -29,19 +29,26 @@ static bool lire_adresse(const String& texte, uint64_t& adresse, String& reste)
     return true;
 }
 
+bool lire_liste_octets(const String& texte, std::vector<uint8_t>& octets, String& erreur)
+{
+    String fautive;
+    if (lire_octets(texte, octets, fautive))
+        return true;
+    erreur = "valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
+    return false;
+}
+
 bool lire_octets_poses(const String& texte, octets_poses& poses, String& erreur)
 {
     uint64_t adresse;
-    String reste, fautive;
+    String reste;
     if (!lire_adresse(texte, adresse, reste)) {
         erreur = "ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + texte;
         return false;
     }
     poses = octets_poses{static_cast<uint16_t>(adresse), {}};
-    if (!lire_octets(reste, poses.valeurs, fautive)) {
-        erreur = "valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
+    if (!lire_liste_octets(reste, poses.valeurs, erreur))
         return false;
-    }
     if (adresse + poses.valeurs.size() > 65536) {
         erreur = std::to_string(poses.valeurs.size()) + " valeurs depuis " + texte.substr(0, texte.find(':'))
                  + " depassent $FFFF";

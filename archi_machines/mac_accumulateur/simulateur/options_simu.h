@@ -41,6 +41,9 @@ struct options_simu {
 // "V,V,...": each value from 0 to 255, decimal or hexadecimal after '$'; false on an empty
 // or wrong value, which fautive then holds. The values are added to octets.
 bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive);
+// The same list, false with the message (without the option's name) when wrong:
+// "valeur invalide : "V" (de 0 a 255, ou de $00 a $FF)".
+bool lire_liste_octets(const String& texte, std::vector<uint8_t>& octets, String& erreur);
 // -s's "ADR:V,V,...": the address from 0 to $FFFF, the values as lire_octets reads them,
 // never passing $FFFF. False with the message (without the option's name) when wrong.
 bool lire_octets_poses(const String& texte, octets_poses& poses, String& erreur);
