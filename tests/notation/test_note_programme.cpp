@@ -149,7 +149,8 @@ TEST(note, rendu_en_lecture_seule)
 TEST(note, boucle_et_memoire_ne_coutent_que_leurs_points)
 {
     const String dossier = dossier_temporaire();
-    ecrire_fichier(dossier + "/ex.txt", "titre Boucle\ncas \"a\" 1\nfin arret\ncas \"b\" 2\npas 4294967295\nfin arret\n");
+    ecrire_fichier(dossier + "/ex.txt",
+                   "titre Boucle\ncas \"a\" 1\npas 100000\nfin arret\ncas \"b\" 2\npas 4294967295\nfin arret\n");
     ecrire_fichier(dossier + "/juste.acc", "fin:\n        B fin:\nEND");
     ecrire_fichier(dossier + "/boucle.acc", "fin:\n        NOP\n        B fin:\nEND");
     String gros;
@@ -167,10 +168,11 @@ TEST(note, boucle_et_memoire_ne_coutent_que_leurs_points)
     EXPECT_NE(String::npos, lire_fichier(dossier + "/n/retours/gros.txt").find("Rendu : memoire depassee (16 Mo)\r\n"));
 #endif
     const String boucle = lire_fichier(dossier + "/n/retours/boucle.txt");
-    // The first case ended at its default limit before the child's time ran out.
+    // The first case ended at its limit before the child's time ran out, and keeps its reason.
     EXPECT_NE(String::npos, boucle.find("Rendu : temps de calcul depasse (1 s)\r\n")) << boucle;
-    EXPECT_NE(String::npos, boucle.find("Cas 1 \"a\" : echoue, 0 / 1\r\n  limite de pas atteinte (10000000 pas)\r\n"))
+    EXPECT_NE(String::npos, boucle.find("Cas 1 \"a\" : echoue, 0 / 1\r\n  limite de pas atteinte (100000 pas)\r\n"))
         << boucle;
+    EXPECT_NE(String::npos, boucle.find("Cas 2 \"b\" : echoue, 0 / 2\r\n"));
     EXPECT_NE(String::npos, lire_fichier(dossier + "/n/retours/juste.txt").find("Resultat de juste : 3 / 3 points"));
 }
 
