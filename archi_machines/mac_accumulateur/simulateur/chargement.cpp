@@ -112,7 +112,9 @@ String message_refus(const resultat_chargement& resultat)
     case refus_machine::illisible:
         return "lecture impossible";
     case refus_machine::trop_court:
-        return "fichier trop court : " + taille + " octets, l'en-tete en a 4";
+        // 0 and 1 are singular in French.
+        return "fichier trop court : " + taille + (resultat.taille_fichier > 1 ? " octets" : " octet")
+               + ", l'en-tete en a 4";
     case refus_machine::longueur_trop_petite:
         return "longueur " + longueur + " dans l'en-tete, 4 au moins";
     case refus_machine::longueur_differente:

@@ -174,6 +174,10 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
         erreur = option_seule + " prend le fichier seul, sans -p, -e, -s, -m ni -t";
         return false;
     }
+    if (arguments[k].empty()) {
+        erreur = "nom de fichier vide";
+        return false;
+    }
     options.fichier = nom_fichier_machine(arguments[k]);
     return true;
 }
