@@ -85,11 +85,14 @@ bool sortie_perdue(std::ostream& flux)
     return !flux;
 }
 
-String message_sortie_perdue(const std::ostream& flux)
+String message_ecriture_sortie(int erreur)
 {
     const String message = "erreur d'ecriture sur la sortie standard";
+    return erreur == 0 ? message : message + " : " + std::strerror(erreur);
+}
+
+String message_sortie_perdue(const std::ostream& flux)
+{
     const auto* tampon = dynamic_cast<const tampon_descripteur*>(flux.rdbuf());
-    if (tampon == nullptr || tampon->erreur() == 0)
-        return message;
-    return message + " : " + std::strerror(tampon->erreur());
+    return message_ecriture_sortie(tampon != nullptr ? tampon->erreur() : 0);
 }

@@ -68,6 +68,9 @@ private:
 // state says.
 bool sortie_perdue(std::ostream& flux);
 
+// "erreur d'ecriture sur la sortie standard : " and the system's reason for that errno (the
+// words alone for 0): how every program of the project says its output was lost.
+String message_ecriture_sortie(int erreur);
 // "erreur d'ecriture sur la sortie standard : " and the system's reason for the stream's
 // first failed write ("No space left on device", "Broken pipe"), when the stream writes
 // through a tampon_descripteur that kept one; the words alone otherwise.

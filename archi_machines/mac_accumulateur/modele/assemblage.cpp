@@ -17,8 +17,19 @@ acc_tpen_fichier* analyser(std::istream& source, std::ostream& trace)
     accFlexLexer scanner(&source, &trace);
     class_acc_parser parser;
     parser.plexer = &scanner;
-    if (parser.parse(trace) != 0)
+    int abandon;
+    try {
+        abandon = parser.parse(trace);
+    } catch (...) {
+        // The program made at END is the parser's until the parse returns: a source error
+        // read after END, in a program that goes on after its errors, must not leave it behind.
+        delete parser.pmodule_parse;
+        throw;
+    }
+    if (abandon != 0) {
+        delete parser.pmodule_parse;
         return nullptr;
+    }
     return parser.pmodule_parse;
 }
 

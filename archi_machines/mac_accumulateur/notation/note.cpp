@@ -11,6 +11,7 @@
 
 #include "chargement_module.h"
 #include "ecriture_fichiers.h"
+#include "sortie_standard.h"
 #include "fenetres_note.h"
 
 const char* const tarvik_note_version = TARVIK_VERSION;
@@ -68,7 +69,7 @@ int ecrire_sortie(const String& texte, int statut)
 {
     if (ecrire_texte(STDOUT_FILENO, texte))
         return statut;
-    dire_erreur(String("erreur d'ecriture sur la sortie standard : ") + std::strerror(errno));
+    dire_erreur(message_ecriture_sortie(errno));
     return statut_ecriture;
 }
 
