@@ -5,12 +5,25 @@
 #include <cerrno>
 #include <cstring>
 #include <ios>
+#include <iterator>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "ecriture_fichiers.h"
+
+String texte_crlf(const String& texte)
+{
+    String resultat;
+    resultat.reserve(texte.size() + texte.size() / 16);
+    for (char caractere : texte) {
+        if (caractere == '\n')
+            resultat += '\r';
+        resultat += caractere;
+    }
+    return resultat;
+}
 
 tampon_ecriture_crlf::~tampon_ecriture_crlf()
 {
@@ -113,6 +126,12 @@ bool tampon_lecture_crlf::ouvrir(const String& nom)
     return internal_fichier >= 0;
 }
 
+void tampon_lecture_crlf::ouvrir(int descripteur)
+{
+    fermer();
+    internal_fichier = descripteur;
+}
+
 void tampon_lecture_crlf::fermer()
 {
     if (internal_fichier >= 0)
@@ -182,4 +201,53 @@ ifstream_texte::ifstream_texte(const String& nom) : std::istream(nullptr)
     rdbuf(&internal_tampon);
     if (!internal_tampon.ouvrir(nom))
         setstate(std::ios::failbit);
+}
+
+namespace {
+
+// What the file's type says: aucun for a regular file.
+refus_lecture refus_selon(const struct stat& etat)
+{
+    if (S_ISDIR(etat.st_mode))
+        return refus_lecture::dossier;
+    return S_ISREG(etat.st_mode) ? refus_lecture::aucun : refus_lecture::pas_un_fichier;
+}
+
+// Why a name could not be looked at or opened, from errno.
+refus_lecture refus_selon_errno()
+{
+    return errno == ENOENT || errno == ENOTDIR ? refus_lecture::introuvable : refus_lecture::illisible;
+}
+
+}  // namespace
+
+refus_lecture lire_fichier_texte(const String& nom, String& texte)
+{
+    texte.clear();
+    // Looked at first, so that a device is never opened (opening one may act on it).
+    struct stat etat;
+    if (stat(nom.c_str(), &etat) != 0)
+        return refus_selon_errno();
+    refus_lecture refus = refus_selon(etat);
+    if (refus != refus_lecture::aucun)
+        return refus;
+    // Without blocking: a FIFO put under the name since is opened at once, then refused. For
+    // a regular file the flag changes nothing.
+    const int fichier = ::open(nom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fichier < 0)
+        return refus_selon_errno();
+    refus = fstat(fichier, &etat) != 0 ? refus_lecture::illisible : refus_selon(etat);
+    if (refus != refus_lecture::aucun) {
+        ::close(fichier);
+        return refus;
+    }
+    tampon_lecture_crlf tampon;
+    tampon.ouvrir(fichier);
+    try {
+        texte.assign(std::istreambuf_iterator<char>(&tampon), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        texte.clear();
+        return refus_lecture::illisible;
+    }
+    return refus_lecture::aucun;
 }

@@ -71,6 +71,8 @@ public:
 
     // Opens the file for reading; false when it cannot be opened or is a folder.
     bool ouvrir(const String& nom);
+    // Reads from a descriptor already open for reading, closed with the buffer.
+    void ouvrir(int descripteur);
     bool est_ouvert() const { return internal_fichier >= 0; }
     void fermer();
 
@@ -83,6 +85,26 @@ private:
     bool internal_cr_retenu = false;
     char internal_bloc[taille_bloc];
 };
+
+// The bytes a text file holds for the text: every '\n' as CR LF, every other byte unchanged
+// (for a text put under its name whole, as ecrire_fichier_entier does).
+String texte_crlf(const String& texte);
+
+// Why a file is not read (lire_fichier_texte).
+enum class refus_lecture {
+    aucun,           // read whole
+    introuvable,     // no such file (or a folder in its path is none)
+    dossier,         // a folder
+    pas_un_fichier,  // a FIFO, a device, a socket: not a regular file
+    illisible,       // cannot be opened (permissions, a loop of links...) or read
+};
+
+// Reads the whole file as text into texte, a CR directly followed by LF read as one '\n' (as
+// ifstream_texte reads it), when it is a regular file. Never waits: what is not a regular
+// file is refused without being read, and the file is opened without blocking and looked at
+// again through its descriptor, so that a FIFO put under the name meanwhile is refused too.
+// texte is empty unless the result is aucun.
+refus_lecture lire_fichier_texte(const String& nom, String& texte);
 
 class ofstream_texte : public std::ostream {
 public:

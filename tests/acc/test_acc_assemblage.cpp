@@ -18,6 +18,9 @@ TEST(AssemblageEnMemoire, LigneDeChaqueErreur)
         {"caractere", "LOAD 5\nNOP\n?", 1, 3, "ERREUR ligne 3 : instruction non reconnue : ?"},
         {"syntaxe", "LOAD 5\nLOAD LOAD\nEND", 1, 2, "ERREUR de syntaxe en ligne 2 :\n"},
         {"END absent", "LOAD 5\n", 1, 2, "ERREUR de syntaxe en ligne 2 :\n"},
+        // The program is made at END: an error read after it must release it (the sanitizers'
+        // leak check sees it).
+        {"apres END", "LOAD 5\nEND\n", 1, 3, "ERREUR de syntaxe en ligne 3 :\n"},
         {"etiquette double", "NOP\na:\na:\nEND", 1, 3, "ERREUR ligne 3: etiquette \"a:\" deja definie!\n"},
         {"etiquette inconnue", "NOP\n\nB nulle:\nEND", 1, 3, "ERREUR ligne 3 : etiquette \"nulle:\" introuvable!\n"},
         {"avertissement puis erreur", "NOP\nORG 5\nB nulle:\nEND", 1, 3,

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "flux_texte.h"
 #include "octets_fichier.h"
@@ -174,4 +176,53 @@ TEST(FluxTexte, UneLigneQuiNePeutEtreEcriteEstSignalee)
     ASSERT_TRUE(tampon.ouvrir("/dev/full"));
     EXPECT_FALSE(tampon.ecrire_ligne("ligne", 5));
     EXPECT_FALSE(tampon.fermer());
+}
+
+// A whole file read as text, or the reason it is not: never a wait, whatever stands under
+// the name.
+TEST(FluxTexte, FichierLuEnEntierOuSaRaison)
+{
+    std::string modele = chemin("lecture_XXXXXX");
+    ASSERT_NE(nullptr, mkdtemp(&modele[0]));
+    const std::string dossier = modele;
+    {
+        std::ofstream f(dossier + "/texte.acc", std::ios::binary);
+        f << "NOP\r\nEND\r";
+    }
+    ASSERT_EQ(0, mkfifo((dossier + "/fifo").c_str(), 0666));
+    ASSERT_EQ(0, symlink("boucle", (dossier + "/boucle").c_str()));
+    ASSERT_EQ(0, symlink("absent", (dossier + "/vers_rien").c_str()));
+    ASSERT_EQ(0, mkdir((dossier + "/dossier").c_str(), 0755));
+    const struct {
+        std::string nom;
+        refus_lecture refus;
+        std::string texte;
+    } cas[] = {
+        {dossier + "/texte.acc", refus_lecture::aucun, "NOP\nEND\r"},
+        {dossier + "/absent.acc", refus_lecture::introuvable, ""},
+        {dossier + "/vers_rien", refus_lecture::introuvable, ""},
+        {dossier + "/texte.acc/x.acc", refus_lecture::introuvable, ""},
+        {dossier + "/dossier", refus_lecture::dossier, ""},
+        // Refused at once: no writer is waited for, no byte read.
+        {dossier + "/fifo", refus_lecture::pas_un_fichier, ""},
+        {"/dev/null", refus_lecture::pas_un_fichier, ""},
+        {dossier + "/boucle", refus_lecture::illisible, ""},
+        // Opened, but its first page cannot be read: a read error, not a shorter text.
+        {"/proc/self/mem", refus_lecture::illisible, ""},
+    };
+    // A wait ends the test program instead.
+    alarm(60);
+    for (const auto& c : cas) {
+        std::string texte = "avant";
+        EXPECT_EQ(c.refus, lire_fichier_texte(c.nom, texte)) << c.nom;
+        EXPECT_EQ(c.texte, texte) << c.nom;
+    }
+    alarm(0);
+    if (geteuid() != 0) {
+        ASSERT_EQ(0, chmod((dossier + "/texte.acc").c_str(), 0));
+        std::string texte;
+        EXPECT_EQ(refus_lecture::illisible, lire_fichier_texte(dossier + "/texte.acc", texte));
+    }
+    for (const char* nom : {"/texte.acc", "/fifo", "/boucle", "/vers_rien", "/dossier", ""})
+        std::remove((dossier + nom).c_str());
 }

@@ -1,6 +1,7 @@
 // execution.cpp — runs the real assembler in a folder of its own and reads back what it left.
 #include "execution.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -74,16 +75,25 @@ String programme_teste(const char* variable, const String& construit)
     return nomme != nullptr && *nomme != '\0' ? String(nomme) : construit;
 }
 
-resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier)
+resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier,
+                                   const reglages_execution& reglages)
 {
-    return executer_programme(programme_teste("TARVIK_PROGRAMME", TARVIK_PROGRAMME), arguments, dossier, {});
+    return executer_programme(programme_teste("TARVIK_PROGRAMME", TARVIK_PROGRAMME), arguments, dossier, {}, reglages);
 }
 
 resultat_execution executer_programme(const String& programme, const std::vector<String>& arguments,
-                                      const String& dossier, const std::vector<String>& environnement)
+                                      const String& dossier, const std::vector<String>& environnement,
+                                      const reglages_execution& reglages)
 {
     const String sortie = dossier + "/../" + fs::path(dossier).filename().string() + ".sortie";
     const String erreur = dossier + "/../" + fs::path(dossier).filename().string() + ".erreur";
+    // A closed pipe: its read end is closed here, before the program runs, and in the
+    // program, which is given the write end alone.
+    int tube[2] = {-1, -1};
+    if (reglages.sortie == sortie_programme::tube_ferme) {
+        EXPECT_EQ(0, pipe2(tube, O_CLOEXEC));
+        close(tube[0]);
+    }
     const pid_t enfant = fork();
     if (enfant == 0) {
         std::vector<char*> argv;
@@ -94,20 +104,27 @@ resultat_execution executer_programme(const String& programme, const std::vector
             argv.push_back(&a[0]);
         argv.push_back(nullptr);
         const int entree = open("/dev/null", O_RDONLY);
-        const int fd_sortie = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd_sortie = reglages.sortie == sortie_programme::pleine       ? open("/dev/full", O_WRONLY)
+                              : reglages.sortie == sortie_programme::tube_ferme ? tube[1]
+                                                                                 : open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int fd_erreur = open(erreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (entree < 0 || fd_sortie < 0 || fd_erreur < 0 || chdir(dossier.c_str()) != 0)
             _exit(127);
         dup2(entree, 0);
         dup2(fd_sortie, 1);
         dup2(fd_erreur, 2);
+        // Ignored, the signal stays ignored in the program started (exec keeps it).
+        signal(SIGPIPE, reglages.sigpipe_ignore ? SIG_IGN : SIG_DFL);
+        alarm(reglages.secondes_max);
         unsetenv("DISPLAY");
-        std::vector<String> reglages(environnement);
-        for (String& reglage : reglages)
-            putenv(&reglage[0]);
+        std::vector<String> affectations(environnement);
+        for (String& affectation : affectations)
+            putenv(&affectation[0]);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (tube[1] >= 0)
+        close(tube[1]);
     int etat = 0;
     waitpid(enfant, &etat, 0);
     resultat_execution r{WIFEXITED(etat) ? WEXITSTATUS(etat) : 128 + WTERMSIG(etat), lire_fichier(sortie),

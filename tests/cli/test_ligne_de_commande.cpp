@@ -1,6 +1,7 @@
 // The command line: options, file names, and what a run leaves behind.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "execution.h"
@@ -32,6 +33,47 @@ TEST(LigneDeCommande, AideEtVersion)
         EXPECT_EQ("", r.erreur);
     }
     EXPECT_TRUE(fs::is_empty(dossier)) << "the options touch no file";
+}
+
+// A standard output that cannot be written (a full disk; a pipe without a reader, SIGPIPE
+// ignored so that the write fails) is said on the standard error, status 4: the machine
+// file is written all the same. With SIGPIPE at its default action the signal ends the
+// program, its status not 0 either.
+TEST(LigneDeCommande, SortiePerdue)
+{
+    const String plein = "tarvik : erreur d'ecriture sur la sortie standard : No space left on device\n";
+    const String ferme = "tarvik : erreur d'ecriture sur la sortie standard : Broken pipe\n";
+    const reglages_execution disque_plein{sortie_programme::pleine, false, 60};
+    const reglages_execution tube_ferme{sortie_programme::tube_ferme, true, 60};
+    const struct {
+        const char* cas;
+        std::vector<String> arguments;
+        reglages_execution sortie;
+        int statut;
+        String erreur;
+    } cas[] = {
+        {"assembly, full disk", {"prog.acc"}, disque_plein, 4, plein},
+        {"help, full disk", {"-h"}, disque_plein, 4, plein},
+        {"version, full disk", {"-v"}, disque_plein, 4, plein},
+        {"assembly, closed pipe", {"prog.acc"}, tube_ferme, 4, ferme},
+        {"help, closed pipe", {"-h"}, tube_ferme, 4, ferme},
+        {"version, closed pipe", {"-v"}, tube_ferme, 4, ferme},
+        {"assembly, closed pipe, SIGPIPE not ignored", {"prog.acc"}, {sortie_programme::tube_ferme, false, 60},
+         128 + SIGPIPE, ""},
+        // Nothing written on the standard output: nothing lost.
+        {"missing source, full disk", {"absent.acc"}, disque_plein, 0, "FICHIER non trouve !\n"},
+        {"source error, full disk", {"faux.acc"}, disque_plein, 1,
+         "ERREUR ligne 1 : etiquette \"nulle:\" introuvable!\n"},
+    };
+    for (const auto& c : cas) {
+        const String dossier = dossier_temporaire();
+        ecrire_fichier(dossier + "/prog.acc", source_simple);
+        ecrire_fichier(dossier + "/faux.acc", "B nulle:\nEND");
+        const resultat_execution r = executer_tarvik(c.arguments, dossier, c.sortie);
+        EXPECT_EQ(c.statut, r.statut) << c.cas;
+        EXPECT_EQ(c.erreur, r.erreur) << c.cas;
+        EXPECT_EQ(c.arguments[0] == "prog.acc" ? machine_simple : String(), lire_fichier(dossier + "/prog.bin")) << c.cas;
+    }
 }
 
 TEST(LigneDeCommande, NomDeBaseCoupeAuPremierAcc)

@@ -2,6 +2,9 @@
 // why), breakpoints by line, addresses typed, the ends' texts, and the pace of Lancer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "execution.h"
 #include "listing.h"
 #include "noms_fichiers.h"
@@ -66,21 +69,39 @@ TEST(SeanceSimu, DesassemblageEtSaRaisonQuandLeSourceNeConvientPas)
     struct cas {
         const char* nom;
         String source;  // empty: none beside the machine file
-        const char* raison;
+        const char* raison;  // after "desassemblage : " and the source's name
+        // Made in place of the source, when given (the source's name).
+        void (*remplacer)(const String& nom_acc);
     };
     const cas table[] = {
-        {"source absent", "", "prog.acc introuvable"},
-        {"source faux", "LOADI 5\nfin:\nB fin:\nEND", "prog.acc ne donne pas ce fichier machine"},
-        {"source en erreur", "LOADI 5\nB nulle_part:\nEND", "prog.acc : ERREUR"},
+        {"source absent", "", " : source introuvable", nullptr},
+        {"source faux", "LOADI 5\nfin:\nB fin:\nEND", " ne donne pas ce fichier machine", nullptr},
+        {"source en erreur", "LOADI 5\nB nulle_part:\nEND",
+         " : ERREUR ligne 2 : etiquette \"nulle_part:\" introuvable!", nullptr},
+        {"source en erreur de syntaxe", "LOADI 5\nx\nEND",
+         " : ERREUR de syntaxe en ligne 2 : tentative de decodage de la chaine debutant par \"x\" peut-etre est-ce "
+         "une etiquette ne finissant pas par \":\" ?",
+         nullptr},
+        // Refused at once, as the command line's -l refuses it: the window never waits.
+        {"source FIFO", source_somme, " : pas un fichier ordinaire",
+         [](const String& nom_acc) { ASSERT_EQ(0, mkfifo(nom_acc.c_str(), 0666)); }},
+        {"source dossier", source_somme, " : c'est un dossier",
+         [](const String& nom_acc) { ASSERT_EQ(0, mkdir(nom_acc.c_str(), 0755)); }},
+        {"source lien sans fin", source_somme, " : lecture impossible",
+         [](const String& nom_acc) { ASSERT_EQ(0, symlink("prog.acc", nom_acc.c_str())); }},
     };
     for (const cas& c : table) {
         const String bin = ecrire_programme(c.source.empty() ? source_somme : c.source, fichier_somme);
-        if (c.source.empty())
+        if (c.source.empty() || c.remplacer != nullptr)
             std::remove((nom_source_voisine(bin)).c_str());
+        if (c.remplacer != nullptr)
+            c.remplacer(nom_source_voisine(bin));
+        // A source that would make the window wait ends the test program instead.
+        alarm(60);
         auto seance = seance_sur(bin);
+        alarm(0);
         EXPECT_FALSE(seance->vue_source()) << c.nom;
-        EXPECT_EQ(0u, seance->origine_lignes().find("desassemblage : ")) << c.nom;
-        EXPECT_NE(String::npos, seance->origine_lignes().find(c.raison)) << c.nom << ": " << seance->origine_lignes();
+        EXPECT_EQ("desassemblage : " + nom_source_voisine(bin) + c.raison, seance->origine_lignes()) << c.nom;
         ASSERT_EQ(3u, seance->lignes().size()) << c.nom;
         EXPECT_EQ("$0000  01 05     LOADI $05", seance->lignes()[0].texte);
         EXPECT_EQ("$0004  7A 00 00  B 0   arret si pris", seance->lignes()[2].texte);
@@ -179,6 +200,12 @@ TEST(SeanceSimu, AdressesTapees)
         {"-1", false, 0},           {"$12G", false, 0},
         // Read as the command line reads numbers: zeros in front, no wrap past 32 bits.
         {"$00080", true, 0x0080},   {"4294967424", false, 0},
+        // Past the bound by a little and by far.
+        {"$FFFF", true, 0xFFFF},    {"65536", false, 0},       {"$10000", false, 0},
+        {"4294967296", false, 0},   {"$FFFFFFFF", false, 0},   {"18446744073709551616", false, 0},
+        {"$FFFFFFFFFFFFFFFF", false, 0},                       {"$10000000000000000", false, 0},
+        {"99999999999999999999999999999999999999999", false, 0},
+        {"0000000000000000000000000000000000000065535", true, 0xFFFF},
     };
     for (const auto& c : table) {
         uint16_t adresse = 0;

@@ -464,7 +464,7 @@ cas_desassemblage() {
     # The title's bold letters are read loosely; the first line is the disassembly's
     # (the source says LOADI 5).
     DERNIER_LU=$(zone_texte "$FENETRE" "$ZONE_TITRE_PROGRAMME" 'abcdefghijklmnopqrstuvwxyzP.: ')
-    verifier_contient "titre du programme" "$DERNIER_LU" "prog.acc introuvab"
+    verifier_contient "titre du programme" "$DERNIER_LU" "prog.acc : source introuvab"
     verifier_contient "premiere ligne" "$(zone_texte "$FENETRE" "40 68 460 25" '$0123456789ABCDEFILOAD ')" '05 LOADI $05'
     quitter
 }

@@ -187,6 +187,7 @@ cas_bureau() {
 
     verifier_page tarvik 'generation de'
     verifier_page tarvik-simu 'instruction invalide'
+    verifier_page tarvik-note 'ne s.assemble pas'
 }
 
 # The installed simulator, headless: every example disassembled into a source that the
@@ -214,6 +215,39 @@ cas_simulateur() {
     LD_DEBUG=files DISPLAY=:4095 "$STAGING/bin/tarvik-simu" "$EXEMPLES/somme.bin" >/dev/null 2>"$TRAVAIL/ld.log"
     grep -q 'file=' "$TRAVAIL/ld.log" || echec "pas de rapport du chargeur"
     ! grep -E 'file=[^ ]*(fltk|libX|xcb|fenetres)' "$TRAVAIL/ld.log" || echec "bibliotheque de fenetres chargee"
+}
+
+# The installed grader on the installed example class: the golden notes.csv, no window library
+# loaded; -f finds the installed module, which finds no display (one line, status 0), and the
+# program alone says that the module is missing.
+cas_notation() {
+    local classe=$STAGING/share/doc/tarvik/examples/classe sortie statut
+    [[ -x $STAGING/bin/tarvik-note ]] || echec "pas de bin/tarvik-note installe"
+    cmp -s "$classe/notes.csv" "$EXEMPLES/classe/notes.csv" || echec "classe d'exemple non installee"
+    (cd "$classe" && LD_DEBUG=files DISPLAY=:4095 "$STAGING/bin/tarvik-note" exercice.txt rendus/* -o "$TRAVAIL/notes" \
+        >"$TRAVAIL/note.out" 2>"$TRAVAIL/note.err")
+    verifier_egal "statut de tarvik-note" "$?" 0
+    cmp -s "$TRAVAIL/notes/notes.csv" "$EXEMPLES/classe/notes.csv" || echec "notes.csv : $(cat "$TRAVAIL/notes/notes.csv")"
+    ! grep -E 'file=[^ ]*(fltk|libX|xcb|fenetres)' "$TRAVAIL/note.err" || echec "bibliotheque de fenetres chargee"
+    [[ -n $(find "$STAGING/lib" -name tarvik_note_fenetres.so -path '*/tarvik/*') ]] ||
+        echec "module de tarvik-note non installe sous lib/.../tarvik/"
+    local absent=:$((RANDOM % 1000 + 5000))
+    while [[ -e /tmp/.X11-unix/X${absent#:} ]]; do absent=:$((${absent#:} + 1)); done
+    mkdir -p "$TRAVAIL/seul/bin"
+    cp "$STAGING/bin/tarvik-note" "$TRAVAIL/seul/bin/"
+    local note attendu
+    for note in "$STAGING/bin/tarvik-note" "$TRAVAIL/seul/bin/tarvik-note"; do
+        statut=0
+        (cd "$classe" && DISPLAY=$absent timeout 60 "$note" -f exercice.txt rendus/* -o "$TRAVAIL/f" \
+            >/dev/null 2>"$TRAVAIL/f.err") || statut=$?
+        verifier_egal "statut de $note -f" "$statut" 0
+        attendu="tarvik-note : aucun affichage X disponible pour le rapport (DISPLAY) ; "
+        [[ $note == "$TRAVAIL"/* ]] && attendu="tarvik-note : fenetres indisponibles, module non charge : "
+        [[ $(cat "$TRAVAIL/f.err") == "$attendu"* ]] || echec "$note -f : $(cat "$TRAVAIL/f.err")"
+        cmp -s "$TRAVAIL/f/notes.csv" "$EXEMPLES/classe/notes.csv" || echec "$note -f : notes.csv"
+    done
+    sortie=$(env -u DISPLAY "$STAGING/bin/tarvik-note" -v)
+    verifier_egal "version" "$sortie" "TARVIK-NOTE : correcteur de rendus pour la machine a accumulateur  $VERSION"
 }
 
 # Vim, with only the installed files added to its runtime path: the file type of a .acc file

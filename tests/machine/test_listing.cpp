@@ -2,12 +2,16 @@
 // addresses to lines, errors that do not end the process, and the match with a machine file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "outils_machine.h"
 #include "parse_supl.h"
 
 using namespace outils_machine;
+namespace fs = std::filesystem;
 
 TEST(Listing, LignesAdressesOctetsEtEtiquettes)
 {
@@ -57,9 +61,13 @@ TEST(Listing, ErreursDuSourceSansFinDuProcessus)
         String source;
         const char* erreur;
     } cas[] = {
-        {"caractere", "LOAD 5\nNOP\n?", "ERREUR ligne 3 : instruction non reconnue : ?"},
-        {"syntaxe", "LOAD 5\nLOAD LOAD\nEND", "ERREUR de syntaxe en ligne 2 :"},
-        {"END absent", "LOAD 5\n", "ERREUR de syntaxe en ligne 2 :"},
+        // The assembler's message on one line: its lines without their spaces around, joined
+        // by one space, the empty ones left out.
+        {"caractere", "LOAD 5\nNOP\n?", "ERREUR ligne 3 : instruction non reconnue : ? Est-ce une etiquette ?"},
+        {"syntaxe", "LOAD 5\nLOAD LOAD\nEND",
+         "ERREUR de syntaxe en ligne 2 : tentative de decodage de la chaine debutant par \"LOAD\" peut-etre est-ce "
+         "une etiquette ne finissant pas par \":\" ?"},
+        {"END absent", "LOAD 5\n", "ERREUR de syntaxe en ligne 2 : La fin de programme \"END\" est peut-etre manquante ?"},
         {"etiquette double", "a:\na:\nEND", "ERREUR ligne 2: etiquette \"a:\" deja definie!"},
         {"etiquette inconnue", "B nulle:\nEND", "ERREUR ligne 1 : etiquette \"nulle:\" introuvable!"},
         {"jeton trop long", String(20000, '1') + "\nEND", "input buffer overflow, can't enlarge buffer because scanner uses REJECT"},
@@ -111,4 +119,41 @@ TEST(Listing, MemeMachine)
     EXPECT_FALSE(meme_machine(listing, *programme_de(immediate(inst_loadi, 2) + arret(), 0x10)));
     EXPECT_FALSE(meme_machine(listing, *programme_de(contenu + inherente(inst_nop), 0x10)));
     EXPECT_FALSE(meme_machine(assembler_texte("?"), *programme_de(contenu, 0x10)));
+}
+
+// A source that is not read says why, as the machine file's refusals do; a FIFO is refused
+// at once.
+TEST(Listing, SourceRefuseeAvecSaRaison)
+{
+    const String dossier = testing::TempDir() + "/tarvik_listing_refus";
+    fs::remove_all(dossier);
+    fs::create_directories(dossier + "/dossier.acc");
+    ASSERT_EQ(0, mkfifo((dossier + "/fifo.acc").c_str(), 0666));
+    fs::create_symlink("boucle.acc", dossier + "/boucle.acc");
+    fs::create_symlink("/proc/self/mem", dossier + "/memoire.acc");
+    const struct {
+        String nom;
+        refus_lecture refus;
+        const char* texte;
+    } cas[] = {
+        {dossier + "/absent.acc", refus_lecture::introuvable, "source introuvable"},
+        {dossier + "/dossier.acc", refus_lecture::dossier, "c'est un dossier"},
+        {dossier + "/fifo.acc", refus_lecture::pas_un_fichier, "pas un fichier ordinaire"},
+        {dossier + "/boucle.acc", refus_lecture::illisible, "lecture impossible"},
+        {dossier + "/memoire.acc", refus_lecture::illisible, "lecture impossible"},
+    };
+    // A wait ends the test program instead.
+    alarm(60);
+    for (const auto& c : cas) {
+        const listing_source listing = assembler_source(c.nom);
+        EXPECT_FALSE(listing.source_lue) << c.nom;
+        EXPECT_EQ(c.refus, listing.refus) << c.nom;
+        EXPECT_EQ(c.texte, texte_refus_source(listing)) << c.nom;
+        EXPECT_FALSE(listing.assemble) << c.nom;
+    }
+    alarm(0);
+    const listing_source lu = assembler_texte("NOP\nEND");
+    EXPECT_EQ(refus_lecture::aucun, lu.refus);
+    EXPECT_EQ("", texte_refus_source(lu));
+    fs::remove_all(dossier);
 }

@@ -47,7 +47,11 @@ TEST(Chargement, RefusEtMessages)
          "c'est un dossier, pas un fichier machine"},
         {"peripherique", "/dev/null", refus_machine::pas_un_fichier, "pas un fichier ordinaire"},
         {"vide", fichier_de("vide.bin", {}), refus_machine::trop_court,
-         "fichier trop court : 0 octets, l'en-tete en a 4"},
+         "fichier trop court : 0 octet, l'en-tete en a 4"},
+        // 0 and 1 singular, as French has them.
+        {"un octet", fichier_de("un.bin", {0}), refus_machine::trop_court, "fichier trop court : 1 octet, l'en-tete en a 4"},
+        {"deux octets", fichier_de("deux.bin", {0, 2}), refus_machine::trop_court,
+         "fichier trop court : 2 octets, l'en-tete en a 4"},
         {"trois octets", fichier_de("trois.bin", {0, 3, 0}), refus_machine::trop_court,
          "fichier trop court : 3 octets, l'en-tete en a 4"},
         {"longueur 3", fichier_de("l3.bin", {0, 3, 0, 0}), refus_machine::longueur_trop_petite,

@@ -54,7 +54,7 @@ TEST(PresentationProgramme, DesassemblageEtSaRaison)
         listing_source listing;
         const char* origine;
     } table[] = {
-        {"sans source", listing_source(), "desassemblage : prog.acc introuvable"},
+        {"sans source", listing_source(), "desassemblage : prog.acc : source introuvable"},
         {"source en erreur", assembler_texte("B nulle:\nEND"),
          "desassemblage : prog.acc : ERREUR ligne 1 : etiquette \"nulle:\" introuvable!"},
         {"autre fichier", assembler_texte(source_somme), "desassemblage : prog.acc ne donne pas ce fichier machine"},

@@ -2,6 +2,7 @@
 // lines on both streams and its exit status.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <utility>
 
 #include "execution.h"
@@ -31,6 +32,14 @@ const String entree_sortie = octets({0x00, 0x15, 0x00, 0x00, 0x02, 0xFF, 0x01, 0
                                      0x00, 0x29, 0x01, 0x06, 0xFF, 0x00, 0x7A, 0x00, 0x00});
 const char* const etat_premier = "arret a $0004 apres 3 pas : A=$08 X=$0000 N=0 Z=0 V=0 C=0\n";
 
+// At $0000: STORE $FF00, B -3 (back to the STORE): an output event a step, forever.
+const String sorties_sans_fin = octets({0x00, 0x0A, 0x00, 0x00, 0x06, 0xFF, 0x00, 0x7A, 0xFF, 0xFD});
+const char* const source_premier = "LOADI 5\nADDI 3\nfin:\n        B fin:\nEND";
+const char* const disque_plein = "tarvik-simu : erreur d'ecriture sur la sortie standard : No space left on device\n";
+const char* const tube_ferme = "tarvik-simu : erreur d'ecriture sur la sortie standard : Broken pipe\n";
+const reglages_execution vers_disque_plein{sortie_programme::pleine, false, 0};
+const reglages_execution vers_tube_ferme{sortie_programme::tube_ferme, true, 0};
+
 struct cas_simu {
     const char* nom;
     fichiers contenus;
@@ -38,6 +47,11 @@ struct cas_simu {
     int statut;
     String sortie;
     String erreur;
+    // A shell command run in the folder once the files are written (a FIFO, a link...).
+    const char* avant = "";
+    // Where the standard output goes (a file, read back as sortie, by default). Every run is
+    // ended after 60 seconds, if it has not ended: a run that waits fails.
+    reglages_execution execution = reglages_execution();
 };
 
 const cas_simu cas_simus[] = {
@@ -112,7 +126,13 @@ const cas_simu cas_simus[] = {
      ""},
     {"fichier absent", {}, {"absent.bin"}, 2, "", "tarvik-simu : absent.bin : fichier introuvable\n"},
     {"fichier vide", {{"vide.bin", ""}}, {"vide"}, 2, "",
-     "tarvik-simu : vide.bin : fichier trop court : 0 octets, l'en-tete en a 4\n"},
+     "tarvik-simu : vide.bin : fichier trop court : 0 octet, l'en-tete en a 4\n"},
+    {"fichier d'un octet", {{"un.bin", "x"}}, {"un.bin"}, 2, "",
+     "tarvik-simu : un.bin : fichier trop court : 1 octet, l'en-tete en a 4\n"},
+    {"fichier de trois octets", {{"trois.bin", "xyz"}}, {"trois.bin"}, 2, "",
+     "tarvik-simu : trois.bin : fichier trop court : 3 octets, l'en-tete en a 4\n"},
+    {"nom vide", {}, {""}, 2, "", "tarvik-simu : nom de fichier vide\n"},
+    {"nom vide apres --", {}, {"-t", "--", ""}, 2, "", "tarvik-simu : nom de fichier vide\n"},
     {"longueur fausse", {{"faux.bin", octets({0x00, 0x09, 0x00, 0x00, 0x7C})}}, {"faux.bin"}, 2, "",
      "tarvik-simu : faux.bin : longueur 9 dans l'en-tete pour un fichier de 5 octets\n"},
     {"longueur sous 4", {{"faux.bin", octets({0x00, 0x02, 0x00, 0x00})}}, {"faux.bin"}, 2, "",
@@ -155,6 +175,31 @@ const cas_simu cas_simus[] = {
      "tarvik-simu : -m : longueur invalide : \"17\" (de 1 a 16 depuis cette adresse)\n"},
     {"vidage nul", {}, {"-m", "0:0", "p.bin"}, 2, "",
      "tarvik-simu : -m : longueur invalide : \"0\" (de 1 a 65536 depuis cette adresse)\n"},
+    // From $FFFF one byte is left: a longer dump never wraps to $0000, whatever its digits.
+    {"vidage de 2 depuis FFFF", {{"prog.bin", premier}}, {"-m", "$FFFF:2", "prog.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"2\" (de 1 a 1 depuis cette adresse)\n"},
+    {"vidage de 19 depuis FFFF", {{"prog.bin", premier}}, {"-m", "$FFFF:19", "prog.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"19\" (de 1 a 1 depuis cette adresse)\n"},
+    {"vidage de 2 puissance 32 depuis FFFF", {{"prog.bin", premier}}, {"-m", "$FFFF:4294967296", "prog.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"4294967296\" (de 1 a 1 depuis cette adresse)\n"},
+    {"vidage de FFFFFFFF depuis FFFF", {{"prog.bin", premier}}, {"-m", "$FFFF:$FFFFFFFF", "prog.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"$FFFFFFFF\" (de 1 a 1 depuis cette adresse)\n"},
+    {"vidage de F depuis FFFF", {{"prog.bin", premier}}, {"-m", "$FFFF:$F", "prog.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"$F\" (de 1 a 1 depuis cette adresse)\n"},
+    {"vidage de 10 depuis FFF7", {{"prog.bin", premier}}, {"-m", "$FFF7:10", "prog.bin"}, 2, "",
+     "tarvik-simu : -m : longueur invalide : \"10\" (de 1 a 9 depuis cette adresse)\n"},
+    {"vidage de 9 depuis FFF7", {{"prog.bin", premier}}, {"-m", "$FFF7:9", "prog.bin"}, 0,
+     String(etat_premier) + "$FFF7: 00 00 00 00 00 00 00 00 00\n", ""},
+    {"vidage de 1 depuis FFFF en hexadecimal", {{"prog.bin", premier}}, {"-m", "$FFFF:$01", "prog.bin"}, 0,
+     String(etat_premier) + "$FFFF: 00\n", ""},
+    {"vidage d'adresse 2 puissance 64", {}, {"-m", "18446744073709551616:1", "p.bin"}, 2, "",
+     "tarvik-simu : -m : ADR:LONG attendu, ADR de 0 a 65535 ($0000 a $FFFF) : 18446744073709551616:1\n"},
+    {"limite de 2 puissance 64", {}, {"-p", "18446744073709551616", "p.bin"}, 2, "",
+     "tarvik-simu : -p : limite de pas invalide : 18446744073709551616 (en decimal, de 1 a 4294967295)\n"},
+    {"entree de 2 puissance 64", {}, {"-e", "18446744073709551617", "p.bin"}, 2, "",
+     "tarvik-simu : -e : valeur d'entree invalide : \"18446744073709551617\" (de 0 a 255, ou de $00 a $FF)\n"},
+    {"octets poses a 2 puissance 32", {}, {"-s", "4294967296:1", "p.bin"}, 2, "",
+     "tarvik-simu : -s : ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : 4294967296:1\n"},
     {"octets au dela de FFFF", {}, {"-s", "$FFFF:1,2", "p.bin"}, 2, "",
      "tarvik-simu : -s : 2 valeurs depuis $FFFF depassent $FFFF\n"},
     {"octet invalide", {}, {"-s", "$10:1,x", "p.bin"}, 2, "",
@@ -204,6 +249,79 @@ const cas_simu cas_simus[] = {
      "tarvik-simu : prog.acc ne donne pas prog.bin (a assembler de nouveau)\n"},
     {"listing d'un fichier refuse", {{"prog.acc", "NOP\nEND"}}, {"-l", "prog.bin"}, 2, "",
      "tarvik-simu : prog.bin : fichier introuvable\n"},
+    // The source's refusals, as the machine file's: a FIFO is refused at once, without
+    // waiting for a writer (the run would otherwise be ended after 60 seconds).
+    {"listing d'une FIFO", {{"prog.bin", premier}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.acc : pas un fichier ordinaire\n", "mkfifo prog.acc"},
+    {"listing d'un dossier", {{"prog.bin", premier}, {"prog.acc/x", ""}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.acc : c'est un dossier\n"},
+    {"listing d'un lien sans fin", {{"prog.bin", premier}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.acc : lecture impossible\n", "ln -s prog.acc prog.acc"},
+    {"listing d'un source qui ne se lit pas", {{"prog.bin", premier}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.acc : lecture impossible\n", "ln -s /proc/self/mem prog.acc"},
+    {"listing d'un lien vers rien", {{"prog.bin", premier}}, {"-l", "prog.bin"}, 2, "",
+     "tarvik-simu : prog.acc : source introuvable\n", "ln -s absent.acc prog.acc"},
+    // The assembler's whole message, on one line.
+    {"listing d'un source en erreur de syntaxe",
+     {{"prog.bin", premier}, {"prog.acc", "LOADI 5\nx\nEND"}},
+     {"-l", "prog.bin"},
+     2,
+     "",
+     "tarvik-simu : prog.acc ne s'assemble pas : ERREUR de syntaxe en ligne 2 : tentative de decodage de la chaine "
+     "debutant par \"x\" peut-etre est-ce une etiquette ne finissant pas par \":\" ?\n"},
+    {"listing d'un source sans END",
+     {{"prog.bin", premier}, {"prog.acc", "LOADI 5\n"}},
+     {"-l", "prog.bin"},
+     2,
+     "",
+     "tarvik-simu : prog.acc ne s'assemble pas : ERREUR de syntaxe en ligne 2 : La fin de programme \"END\" est "
+     "peut-etre manquante ?\n"},
+    {"listing d'un source a caractere inconnu",
+     {{"prog.bin", premier}, {"prog.acc", "LOADI 5\n?\nEND"}},
+     {"-l", "prog.bin"},
+     2,
+     "",
+     "tarvik-simu : prog.acc ne s'assemble pas : ERREUR ligne 2 : instruction non reconnue : ? Est-ce une etiquette ?\n"},
+    // A standard output that cannot be written: a full disk, or a pipe without a reader (SIGPIPE
+    // ignored, so that the write fails). Said on the standard error, status 4; the end's own
+    // message comes before it.
+    {"execution vers un disque plein", {{"prog.bin", premier}}, {"prog.bin"}, 4, "", disque_plein, "",
+     vers_disque_plein},
+    {"trace vers un disque plein", {{"prog.bin", entree_sortie}}, {"-t", "prog.bin"}, 4, "", disque_plein, "",
+     vers_disque_plein},
+    {"limite vers un disque plein", {{"prog.bin", boucle}}, {"-p", "3", "prog.bin"}, 4, "",
+     String("limite de 3 pas atteinte a l'adresse $0001\n") + disque_plein, "", vers_disque_plein},
+    {"vidage vers un disque plein", {{"prog.bin", premier}}, {"-m", "0:4", "prog.bin"}, 4, "", disque_plein, "",
+     vers_disque_plein},
+    {"desassemblage vers un disque plein", {{"prog.bin", premier}}, {"-d", "prog.bin"}, 4, "", disque_plein, "",
+     vers_disque_plein},
+    {"listing vers un disque plein", {{"prog.bin", premier}, {"prog.acc", source_premier}}, {"-l", "prog.bin"}, 4, "",
+     disque_plein, "", vers_disque_plein},
+    {"aide vers un disque plein", {}, {"-h"}, 4, "", disque_plein, "", vers_disque_plein},
+    {"version vers un disque plein", {}, {"-v"}, 4, "", disque_plein, "", vers_disque_plein},
+    {"execution vers un tube ferme", {{"prog.bin", premier}}, {"prog.bin"}, 4, "", tube_ferme, "", vers_tube_ferme},
+    {"trace vers un tube ferme", {{"prog.bin", entree_sortie}}, {"-t", "prog.bin"}, 4, "", tube_ferme, "",
+     vers_tube_ferme},
+    {"vidage vers un tube ferme", {{"prog.bin", premier}}, {"-m", "0:4", "prog.bin"}, 4, "", tube_ferme, "",
+     vers_tube_ferme},
+    {"desassemblage vers un tube ferme", {{"prog.bin", premier}}, {"-d", "prog.bin"}, 4, "", tube_ferme, "",
+     vers_tube_ferme},
+    {"listing vers un tube ferme", {{"prog.bin", premier}, {"prog.acc", source_premier}}, {"-l", "prog.bin"}, 4, "",
+     tube_ferme, "", vers_tube_ferme},
+    {"aide vers un tube ferme", {}, {"-h"}, 4, "", tube_ferme, "", vers_tube_ferme},
+    {"version vers un tube ferme", {}, {"-v"}, 4, "", tube_ferme, "", vers_tube_ferme},
+    // The run stops at the first write that fails, long before its step limit: a trace of a
+    // line a step, output events at every other step (with the limit's 4294967295 steps, the
+    // run would take minutes and be ended after 60 seconds).
+    {"trace sans fin vers un tube ferme", {{"prog.bin", boucle}}, {"-t", "-p", "4294967295", "prog.bin"}, 4, "",
+     tube_ferme, "", vers_tube_ferme},
+    {"sorties sans fin vers un tube ferme", {{"prog.bin", sorties_sans_fin}}, {"-p", "4294967295", "prog.bin"}, 4, "",
+     tube_ferme, "", vers_tube_ferme},
+    {"trace de sorties sans fin vers un disque plein", {{"prog.bin", sorties_sans_fin}},
+     {"-t", "-p", "4294967295", "prog.bin"}, 4, "", disque_plein, "", vers_disque_plein},
+    // SIGPIPE at its default action: the signal ends the program, whose status is not 0.
+    {"trace vers un tube ferme sans ignorer SIGPIPE", {{"prog.bin", boucle}}, {"-t", "-p", "4294967295", "prog.bin"},
+     128 + SIGPIPE, "", "", "", {sortie_programme::tube_ferme, false, 0}},
 };
 
 class Simu : public testing::TestWithParam<cas_simu> {};
@@ -220,7 +338,12 @@ TEST_P(Simu, LignesEtStatut)
             mkdir((dossier + "/" + nom.substr(0, barre)).c_str(), 0755);
         ecrire_fichier(dossier + "/" + nom, contenu);
     }
-    const resultat_execution r = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), c.arguments, dossier, {});
+    if (*c.avant != '\0') {
+        ASSERT_EQ(0, executer_programme("/bin/sh", {"-c", c.avant}, dossier, {}).statut) << c.avant;
+    }
+    reglages_execution execution = c.execution;
+    execution.secondes_max = 60;
+    const resultat_execution r = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), c.arguments, dossier, {}, execution);
     EXPECT_EQ(c.statut, r.statut);
     EXPECT_EQ(c.sortie, r.sortie);
     EXPECT_EQ(c.erreur, r.erreur);
@@ -237,7 +360,8 @@ TEST(Simu, AideAvecChaqueOption)
                               "tarvik-simu -d prog.bin", "tarvik-simu -l prog.bin",
                               "tarvik-simu -f [-p N] [-s ADR:V,V,...]... prog.bin", "tarvik-simu -h | -v", "-p N ",
                               "-e V,V,... ", "-s ADR:V,V,... ", "-m ADR:LONG ", "-t ", "-d ", "-l ", "-f ", "-h ", "-v ",
-                              "statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,"})
+                              "statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,",
+                              "4 sortie standard perdue (une ecriture a echoue)"})
         EXPECT_NE(String::npos, r.sortie.find(ligne)) << ligne;
 }
 

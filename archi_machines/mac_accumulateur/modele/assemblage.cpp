@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "flux_texte.h"
 #include "noms_fichiers.h"
 #include "parse_supl.h"
 
@@ -16,8 +17,19 @@ acc_tpen_fichier* analyser(std::istream& source, std::ostream& trace)
     accFlexLexer scanner(&source, &trace);
     class_acc_parser parser;
     parser.plexer = &scanner;
-    if (parser.parse(trace) != 0)
+    int abandon;
+    try {
+        abandon = parser.parse(trace);
+    } catch (...) {
+        // The program made at END is the parser's until the parse returns: a source error
+        // read after END, in a program that goes on after its errors, must not leave it behind.
+        delete parser.pmodule_parse;
+        throw;
+    }
+    if (abandon != 0) {
+        delete parser.pmodule_parse;
         return nullptr;
+    }
     return parser.pmodule_parse;
 }
 
@@ -41,19 +53,6 @@ namespace {
 [[noreturn]] void lever(const erreur_source& erreur)
 {
     throw erreur;
-}
-
-// The log's line ends as its file holds them.
-String en_crlf(const String& texte)
-{
-    String resultat;
-    resultat.reserve(texte.size() + texte.size() / 16);
-    for (char caractere : texte) {
-        if (caractere == '\n')
-            resultat += '\r';
-        resultat += caractere;
-    }
-    return resultat;
 }
 
 }  // namespace
@@ -87,6 +86,7 @@ resultat_assemblage assembler_en_memoire(const String& source, const String& nom
         resultat.machine.clear();
     }
     resultat.erreurs = erreurs.str();
-    resultat.log = en_crlf(trace.str());
+    // The log's line ends as its file holds them.
+    resultat.log = texte_crlf(trace.str());
     return resultat;
 }

@@ -10,6 +10,7 @@
 #include "ecriture_machine.h"
 #include "flux_texte.h"
 #include "messages.h"
+#include "sortie_standard.h"
 
 const char* const tarvik_version = TARVIK_VERSION;
 
@@ -71,7 +72,9 @@ acc_tpen_fichier* parse(const String& fname)
     return resultat;
 }
 
-int tarvik_main(int argc, char** argv)
+// The run of the command line or the launcher: options, source, machine file; the exit
+// status, the standard output not yet checked.
+static int assembler(int argc, char** argv)
 {
     // Boxes are shown only with a display, through the windowed module.
     installer_afficheur(boite_message);
@@ -126,4 +129,17 @@ int tarvik_main(int argc, char** argv)
                                                                    : String(message_pas_de_generation);
     signaler(std::cout, message);
     return 0;
+}
+
+int tarvik_main(int argc, char** argv)
+{
+    // A write to the standard output that fails is kept with its reason; the run goes on (the
+    // machine file is written all the same) and its end says so.
+    const sortie_standard_verifiee sortie;
+    const int statut = assembler(argc, argv);
+    if (sortie_perdue(std::cout)) {
+        std::cerr << "tarvik : " << message_sortie_perdue(std::cout) << std::endl;
+        return statut_sortie_perdue;
+    }
+    return statut;
 }

@@ -12,7 +12,14 @@ extern const char* const tarvik_version;
 // be opened. Source errors end the process.
 acc_tpen_fichier* parse(const String& fname);
 
-// The whole program behind main: options, launcher window, assembly run; the exit status.
+// The exit status of a run whose standard output was lost (a write to it failed), in place
+// of its own: "tarvik : erreur d'ecriture sur la sortie standard : " and the system's reason
+// are then on the standard error. The others: 0 every normal end, 1 an error in the source
+// (or the launcher without a display), 2 a failure of the scanner.
+const int statut_sortie_perdue = 4;
+
+// The whole program behind main: options, launcher window, assembly run, the standard
+// output checked; the exit status.
 int tarvik_main(int argc, char** argv);
 
 #endif

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,40 +48,73 @@ void lire_programme(std::istream& f, const unsigned char* entete, programme_mach
     }
 }
 
+// The refusal of what is not a regular file; aucun for one.
+refus_machine refus_selon(const struct stat& etat)
+{
+    if (S_ISDIR(etat.st_mode))
+        return refus_machine::dossier;
+    return S_ISREG(etat.st_mode) ? refus_machine::aucun : refus_machine::pas_un_fichier;
+}
+
+// The file's first bytes, as many as its size says but never more than 65536 (a longer file
+// cannot match its 16-bit length field, and is refused from its size); false on a read error.
+bool lire_debut(int descripteur, String& octets)
+{
+    char bloc[8192];
+    while (octets.size() < static_cast<std::size_t>(taille_image)) {
+        const std::size_t voulus = std::min(sizeof bloc, static_cast<std::size_t>(taille_image) - octets.size());
+        const ssize_t lus = ::read(descripteur, bloc, voulus);
+        if (lus < 0 && errno == EINTR)
+            continue;
+        if (lus < 0)
+            return false;
+        if (lus == 0)
+            break;
+        octets.append(bloc, static_cast<std::size_t>(lus));
+    }
+    return true;
+}
+
 }  // namespace
 
 resultat_chargement charger_fichier_machine(const String& nom, programme_machine& programme)
 {
     resultat_chargement resultat;
+    // Looked at first, so that a device is never opened (opening one may act on it).
     struct stat etat;
     if (stat(nom.c_str(), &etat) != 0) {
         resultat.refus = errno == ENOENT || errno == ENOTDIR ? refus_machine::introuvable : refus_machine::illisible;
         return resultat;
     }
-    if (S_ISDIR(etat.st_mode)) {
-        resultat.refus = refus_machine::dossier;
+    if ((resultat.refus = refus_selon(etat)) != refus_machine::aucun)
+        return resultat;
+    // Opened without blocking and looked at again through the descriptor: a FIFO put under
+    // the name meanwhile is refused, never waited on. For a regular file the flag changes
+    // nothing.
+    const int descripteur = ::open(nom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descripteur < 0) {
+        resultat.refus = errno == ENOENT ? refus_machine::introuvable : refus_machine::illisible;
         return resultat;
     }
-    if (!S_ISREG(etat.st_mode)) {
-        resultat.refus = refus_machine::pas_un_fichier;
-        return resultat;
-    }
-    std::ifstream f(nom, std::ios::binary);
-    if (!f.is_open()) {
+    String octets;
+    if (fstat(descripteur, &etat) != 0)
         resultat.refus = refus_machine::illisible;
+    else if ((resultat.refus = refus_selon(etat)) == refus_machine::aucun && !lire_debut(descripteur, octets))
+        resultat.refus = refus_machine::illisible;
+    ::close(descripteur);
+    if (resultat.refus != refus_machine::aucun)
         return resultat;
-    }
     const uint64_t taille = static_cast<uint64_t>(etat.st_size);
-    unsigned char entete[taille_entete];
-    if (!f.read(reinterpret_cast<char*>(entete), taille_entete)) {
-        // Fewer than 4 bytes could be read: a short file, or a read error.
+    if (octets.size() < static_cast<std::size_t>(taille_entete)) {
+        // Fewer than 4 bytes came: a short file, or one cut since it was looked at.
         resultat.taille_fichier = taille;
-        resultat.refus = f.bad() || taille >= taille_entete ? refus_machine::illisible : refus_machine::trop_court;
+        resultat.refus = taille >= taille_entete ? refus_machine::illisible : refus_machine::trop_court;
         return resultat;
     }
+    const auto entete = reinterpret_cast<const unsigned char*>(octets.data());
     if (!entete_accepte(entete, taille, resultat))
         return resultat;
-    f.seekg(0);
+    std::istringstream f(octets);
     lire_programme(f, entete, programme, resultat);
     return resultat;
 }
@@ -112,7 +146,9 @@ String message_refus(const resultat_chargement& resultat)
     case refus_machine::illisible:
         return "lecture impossible";
     case refus_machine::trop_court:
-        return "fichier trop court : " + taille + " octets, l'en-tete en a 4";
+        // 0 and 1 are singular in French.
+        return "fichier trop court : " + taille + (resultat.taille_fichier > 1 ? " octets" : " octet")
+               + ", l'en-tete en a 4";
     case refus_machine::longueur_trop_petite:
         return "longueur " + longueur + " dans l'en-tete, 4 au moins";
     case refus_machine::longueur_differente:

@@ -2,14 +2,12 @@
 #include "listing.h"
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "assemblage.h"
 #include "desassemblage.h"
-#include "flux_texte.h"
 
 namespace {
 
@@ -30,9 +28,21 @@ std::vector<int> lignes_des_fins_de_ligne(const String& source)
     return lignes;
 }
 
-String premiere_ligne(const String& texte)
+// The message on one line: each line without the spaces, tabs and CRs around it, the
+// non-empty ones joined by one space.
+String sur_une_ligne(const String& texte)
 {
-    return texte.substr(0, texte.find('\n'));
+    String resultat;
+    for (std::size_t debut = 0; debut <= texte.size();) {
+        const std::size_t fin = std::min(texte.find('\n', debut), texte.size());
+        const std::size_t premier = texte.find_first_not_of(" \t\r", debut);
+        if (premier < fin) {
+            const std::size_t dernier = texte.find_last_not_of(" \t\r", fin - 1);
+            resultat += (resultat.empty() ? "" : " ") + texte.substr(premier, dernier + 1 - premier);
+        }
+        debut = fin + 1;
+    }
+    return resultat;
 }
 
 }  // namespace
@@ -46,18 +56,36 @@ int ligne_a_l_adresse(const carte_lignes& carte, uint16_t adresse)
 listing_source assembler_source(const String& nom_acc)
 {
     String source;
-    ifstream_texte f(nom_acc);
-    if (f.good())
-        source.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (!f.is_open() || f.bad())
-        return listing_source();
+    const refus_lecture refus = lire_fichier_texte(nom_acc, source);
+    if (refus != refus_lecture::aucun) {
+        listing_source listing;
+        listing.refus = refus;
+        return listing;
+    }
     return assembler_texte(source);
+}
+
+String texte_refus_source(const listing_source& listing)
+{
+    if (listing.source_lue)
+        return String();
+    switch (listing.refus) {
+    case refus_lecture::dossier:
+        return "c'est un dossier";
+    case refus_lecture::pas_un_fichier:
+        return "pas un fichier ordinaire";
+    case refus_lecture::illisible:
+        return "lecture impossible";
+    default:
+        return "source introuvable";
+    }
 }
 
 listing_source assembler_texte(const String& source)
 {
     listing_source listing;
     listing.source_lue = true;
+    listing.refus = refus_lecture::aucun;
     for (std::size_t debut = 0, numero = 1; debut <= source.size(); ++numero) {
         const std::size_t fin = std::min(source.find('\n', debut), source.size());
         ligne_listing ligne;
@@ -85,7 +113,7 @@ listing_source assembler_texte(const String& source)
         std::ostream avertissements_perdus(nullptr);
         listing.fichier_machine = construire_machine(*programme, avertissements_perdus);
     } catch (const erreur_source& erreur) {
-        listing.erreur = premiere_ligne(erreur.message);
+        listing.erreur = sur_une_ligne(erreur.message);
         listing.etiquettes.clear();
         return listing;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chargement.h"
+#include "flux_texte.h"
 
 struct ligne_listing {
     int numero = 0;   // counted from 1, as the assembler's messages count
@@ -38,10 +39,15 @@ typedef std::vector<std::pair<uint16_t, int>> carte_lignes;
 int ligne_a_l_adresse(const carte_lignes& carte, uint16_t adresse);
 
 struct listing_source {
-    bool source_lue = false;  // false: the source cannot be opened (nothing below is set)
+    bool source_lue = false;  // false: the source was not read (nothing below is set but refus)
+    // Why it was not read (aucun when it was): missing, a folder, not a regular file (a FIFO
+    // is refused at once, never waited on), or unreadable.
+    refus_lecture refus = refus_lecture::introuvable;
     bool assemble = false;    // false: erreur says why
-    // The first line of the assembler's message ("ERREUR ligne 3 : etiquette ...", "ERREUR
-    // programme trop long : N octets pour 65535 au plus").
+    // The assembler's message on one line: its lines without the spaces around them, joined
+    // by one space, the empty ones left out ("ERREUR de syntaxe en ligne 2 : tentative de
+    // decodage de la chaine debutant par "x" peut-etre est-ce une etiquette ne finissant pas
+    // par ":" ?", "ERREUR programme trop long : N octets pour 65535 au plus").
     String erreur;
     String fichier_machine;  // the machine file the source gives, header included
     std::vector<ligne_listing> lignes;
@@ -52,12 +58,17 @@ struct listing_source {
 
 // Reads and assembles the source with the assembler's own steps (assemblage.h; its trace
 // and warnings are dropped, no file is written), reading it as the assembler does (a CR LF
-// pair as one line end). Source errors end in the result, not the process; the
+// pair as one line end). A source that is not a regular file is refused without waiting
+// (lire_fichier_texte). Source errors end in the result, not the process; the
 // process-wide state of the assembler (its line counter, its image buffer) serves this call
 // as it serves one assembly.
 listing_source assembler_source(const String& nom_acc);
 // The same with the source's text given (its line ends already read: '\n').
 listing_source assembler_texte(const String& source);
+
+// Why the source was not read, in a few words: "source introuvable", "c'est un dossier",
+// "pas un fichier ordinaire", "lecture impossible"; empty when it was.
+String texte_refus_source(const listing_source& listing);
 
 // True when the source gives exactly this machine file: same length, load address and
 // bytes.

@@ -1,8 +1,7 @@
 // options_simu.cpp — tarvik-simu's command line.
 #include "options_simu.h"
 
-// The values of a list "V,V,...", each from 0 to 255; false on an empty or wrong value.
-static bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive)
+bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive)
 {
     std::size_t debut = 0;
     while (true) {
@@ -27,6 +26,43 @@ static bool lire_adresse(const String& texte, uint64_t& adresse, String& reste)
     if (deux_points == String::npos || !lire_nombre(texte.substr(0, deux_points), 0xFFFF, adresse))
         return false;
     reste = texte.substr(deux_points + 1);
+    return true;
+}
+
+bool lire_liste_octets(const String& texte, std::vector<uint8_t>& octets, String& erreur)
+{
+    String fautive;
+    if (lire_octets(texte, octets, fautive))
+        return true;
+    erreur = "valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
+    return false;
+}
+
+bool lire_octets_poses(const String& texte, octets_poses& poses, String& erreur)
+{
+    uint64_t adresse;
+    String reste;
+    if (!lire_adresse(texte, adresse, reste)) {
+        erreur = "ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + texte;
+        return false;
+    }
+    poses = octets_poses{static_cast<uint16_t>(adresse), {}};
+    if (!lire_liste_octets(reste, poses.valeurs, erreur))
+        return false;
+    if (adresse + poses.valeurs.size() > 65536) {
+        erreur = std::to_string(poses.valeurs.size()) + " valeurs depuis " + texte.substr(0, texte.find(':'))
+                 + " depassent $FFFF";
+        return false;
+    }
+    return true;
+}
+
+bool lire_limite_pas(const String& texte, uint64_t& limite, String& erreur)
+{
+    if (!lire_nombre(texte, 4294967295u, limite) || limite == 0 || texte[0] == '$') {
+        erreur = "limite de pas invalide : " + texte + " (en decimal, de 1 a 4294967295)";
+        return false;
+    }
     return true;
 }
 
@@ -75,8 +111,8 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
             uint64_t limite;
             if (!valeur_de(argument, valeur))
                 return false;
-            if (!lire_nombre(valeur, 4294967295u, limite) || limite == 0 || valeur[0] == '$') {
-                erreur = "-p : limite de pas invalide : " + valeur + " (en decimal, de 1 a 4294967295)";
+            if (!lire_limite_pas(valeur, limite, erreur)) {
+                erreur = "-p : " + erreur;
                 return false;
             }
             options.limite = limite;
@@ -107,22 +143,11 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
             options.vidages.push_back({static_cast<uint32_t>(adresse), static_cast<uint32_t>(longueur)});
             reglages = reglages_sans_fenetre = true;
         } else if (argument == "-s") {
-            uint64_t adresse;
-            String reste, fautive;
+            octets_poses poses;
             if (!valeur_de(argument, valeur))
                 return false;
-            if (!lire_adresse(valeur, adresse, reste)) {
-                erreur = "-s : ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + valeur;
-                return false;
-            }
-            octets_poses poses{static_cast<uint16_t>(adresse), {}};
-            if (!lire_octets(reste, poses.valeurs, fautive)) {
-                erreur = "-s : valeur invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
-                return false;
-            }
-            if (adresse + poses.valeurs.size() > 65536) {
-                erreur = "-s : " + std::to_string(poses.valeurs.size()) + " valeurs depuis " + valeur.substr(0, valeur.find(':'))
-                         + " depassent $FFFF";
+            if (!lire_octets_poses(valeur, poses, erreur)) {
+                erreur = "-s : " + erreur;
                 return false;
             }
             options.poses.push_back(poses);
@@ -147,6 +172,10 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
         }
     } else if (seul_avec_le_fichier && reglages) {
         erreur = option_seule + " prend le fichier seul, sans -p, -e, -s, -m ni -t";
+        return false;
+    }
+    if (arguments[k].empty()) {
+        erreur = "nom de fichier vide";
         return false;
     }
     options.fichier = nom_fichier_machine(arguments[k]);

@@ -35,6 +35,22 @@ struct options_simu {
     String fichier;                         // the machine file, named as nom_fichier_machine gives it
 };
 
+// The readers of the run's settings, one home for the command line and for every program
+// that takes the same settings elsewhere (the grader's exercise files): the same numbers
+// (lire_nombre), the same ranges, the same texts.
+// "V,V,...": each value from 0 to 255, decimal or hexadecimal after '$'; false on an empty
+// or wrong value, which fautive then holds. The values are added to octets.
+bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive);
+// The same list, false with the message (without the option's name) when wrong:
+// "valeur invalide : "V" (de 0 a 255, ou de $00 a $FF)".
+bool lire_liste_octets(const String& texte, std::vector<uint8_t>& octets, String& erreur);
+// -s's "ADR:V,V,...": the address from 0 to $FFFF, the values as lire_octets reads them,
+// never passing $FFFF. False with the message (without the option's name) when wrong.
+bool lire_octets_poses(const String& texte, octets_poses& poses, String& erreur);
+// -p's step limit: decimal only, from 1 to 4294967295. False with the message (without the
+// option's name) when wrong.
+bool lire_limite_pas(const String& texte, uint64_t& limite, String& erreur);
+
 // Reads the arguments (without the program's name): options, then the one file name ("--"
 // ends the options). -h or -v stop the reading at once. -d and -l take the file alone, -f
 // the file with -p and -s.

@@ -49,6 +49,9 @@ private:
 // value written, while the step runs (the machine's registers are not yet written back:
 // a sink uses the value it is given). Undoing that step restores the port's memory byte
 // (the value the port then shows) without calling the sink.
+// A sink may throw to end a run at once (the command line's does when its output is lost):
+// the exception leaves the run or slice as it stands, the machine's registers and count of
+// steps not brought up to date; reset the machine before it runs again.
 class puits_sortie {
 public:
     virtual ~puits_sortie() = default;

@@ -89,7 +89,7 @@ presentation_programme presenter_programme(const programme_machine& programme, l
     }
     vue.origine = "desassemblage : ";
     if (!listing.source_lue)
-        vue.origine += nom_source + " introuvable";
+        vue.origine += nom_source + " : " + texte_refus_source(listing);
     else if (!listing.assemble)
         vue.origine += nom_source + " : " + listing.erreur;
     else

@@ -35,8 +35,10 @@ struct presentation_programme {
     carte_lignes carte;
     bool source = false;  // the lines are the source's
     // What the lines are: "source prog.acc", or "desassemblage : " and why the source is not
-    // shown ("prog.acc introuvable", "prog.acc ne donne pas ce fichier machine", or
-    // "prog.acc : " and the assembler's message).
+    // shown ("prog.acc : " and why it was not read, as texte_refus_source says it: "source
+    // introuvable", "c'est un dossier", "pas un fichier ordinaire", "lecture impossible";
+    // "prog.acc ne donne pas ce fichier machine"; or "prog.acc : " and the assembler's
+    // message on one line).
     String origine;
     // The source's listing when its lines are shown (its labels name addresses), else empty.
     listing_source listing;

@@ -7,6 +7,7 @@
 #include "chargement_module.h"
 #include "fenetres_simu.h"
 #include "listing.h"
+#include "sortie_standard.h"
 #include "textes_machine.h"
 
 const char* const tarvik_simu_version = TARVIK_VERSION;
@@ -52,7 +53,7 @@ static const char* const message_aide_fin =
     "\n"
     "   statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,\n"
     "            3 limite de pas atteinte ; avec -f : 0 en quittant la fenetre, 2 sans\n"
-    "            affichage\n"
+    "            affichage ; 4 sortie standard perdue (une ecriture a echoue)\n"
     "\n";
 
 static const char* const message_sans_affichage =
@@ -61,23 +62,38 @@ static const char* const message_sans_affichage =
 
 namespace {
 
+// Thrown where a write to the output stream is found to have failed: what runs stops there
+// and writes nothing more (executer_simu says so).
+struct sortie_perdue_en_route {};
+
+// Stops at once when a write to the output stream has failed.
+void verifier(const std::ostream& sortie)
+{
+    if (!sortie)
+        throw sortie_perdue_en_route{};
+}
+
 // The output port's events on the output stream, at once, or held until the step's trace
-// line is written.
+// line is written. A write that failed ends the run at that step (the machine's loop is
+// left by the exception).
 class sortie_texte : public puits_sortie {
 public:
     sortie_texte(std::ostream& flux, bool retenir) : internal_flux(flux), internal_retenir(retenir) {}
     void ecrire(uint8_t valeur) override
     {
-        if (internal_retenir)
+        if (internal_retenir) {
             internal_retenues += ligne_sortie(valeur) + "\n";
-        else
+        } else {
             internal_flux << ligne_sortie(valeur) << '\n';
+            verifier(internal_flux);
+        }
     }
     // Writes what was held.
     void vider()
     {
         internal_flux << internal_retenues;
         internal_retenues.clear();
+        verifier(internal_flux);
     }
 
 private:
@@ -135,8 +151,10 @@ int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erre
             const instruction_lue instruction = lire_instruction(machine->memoire(), machine->pc());
             const uint64_t avant = machine->pas_faits();
             fin = machine->pas();
-            if (machine->pas_faits() != avant)
+            if (machine->pas_faits() != avant) {
                 sortie << ligne_trace(instruction, *machine) << '\n';
+                verifier(sortie);
+            }
             evenements.vider();
         } while (fin == fin_execution::aucune);
     } else {
@@ -144,9 +162,10 @@ int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erre
     }
 
     ecrire_fin(*machine, fin, sortie, erreurs);
-    for (const vidage_demande& demande : options.vidages)
+    for (const vidage_demande& demande : options.vidages) {
         sortie << vidage(*machine, demande.adresse, demande.longueur);
-    sortie.flush();
+        verifier(sortie);
+    }
     switch (fin) {
     case fin_execution::instruction_invalide:
         return statut_instruction_invalide;
@@ -163,7 +182,7 @@ int lister(const String& nom_bin, const programme_machine& programme, std::ostre
     const listing_source listing = assembler_source(nom_acc);
     const String debut = String(nom_programme) + " : " + nom_acc;
     if (!listing.source_lue) {
-        signaler_erreur(sortie, erreurs, debut + " : source introuvable");
+        signaler_erreur(sortie, erreurs, debut + " : " + texte_refus_source(listing));
         return statut_refus;
     }
     if (!listing.assemble) {
@@ -175,7 +194,6 @@ int lister(const String& nom_bin, const programme_machine& programme, std::ostre
         return statut_refus;
     }
     sortie << texte_listing(listing);
-    sortie.flush();
     return statut_arret;
 }
 
@@ -201,9 +219,7 @@ int ouvrir_fenetre(const options_simu& options, std::ostream& sortie, std::ostre
     return entrees->fenetre(nom_programme, &demande);
 }
 
-}  // namespace
-
-int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
+int executer_mode(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
 {
     switch (options.mode) {
     case mode_simu::aide:
@@ -227,12 +243,30 @@ int executer_simu(const options_simu& options, std::ostream& sortie, std::ostrea
         return lister(options.fichier, *programme, sortie, erreurs);
     // The disassembly, as a source: END ends it, without a line end after it.
     sortie << desassembler(*programme);
-    sortie.flush();
     return statut_arret;
+}
+
+}  // namespace
+
+int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
+{
+    int statut;
+    try {
+        statut = executer_mode(options, sortie, erreurs);
+    } catch (const sortie_perdue_en_route&) {
+        statut = statut_sortie_perdue;
+    }
+    // Everything written reached the system, or the output was lost.
+    if (sortie_perdue(sortie)) {
+        erreurs << nom_programme << " : " << message_sortie_perdue(sortie) << std::endl;
+        return statut_sortie_perdue;
+    }
+    return statut;
 }
 
 int tarvik_simu_main(int argc, char** argv)
 {
+    const sortie_standard_verifiee sortie_verifiee;
     const std::vector<String> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     options_simu options;
     String erreur;

@@ -77,7 +77,9 @@ bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur)
             chiffre = static_cast<uint64_t>(c - 'A' + 10);
         else
             return false;
-        if (valeur > (maximum - chiffre) / base)
+        // valeur * base + chiffre <= maximum, never computed past maximum: a digit larger than
+        // the maximum is refused first, so that maximum - chiffre cannot wrap.
+        if (chiffre > maximum || valeur > (maximum - chiffre) / base)
             return false;
         valeur = valeur * base + chiffre;
     }

@@ -10,7 +10,8 @@
 #include "machine.h"
 
 // A number as the texts write them, read back: decimal, or hexadecimal after '$', from 0
-// to maximum; false otherwise (a sign, a space, an empty text, a value past maximum).
+// to maximum (any maximum up to 2^64 - 1); false otherwise (a sign, a space, an empty text,
+// a value past maximum, whatever its digits: nothing wraps on the way).
 bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur);
 
 // "arret a $PPPP apres S pas : A=$AA X=$XXXX N=n Z=z V=v C=c"

@@ -1,0 +1,296 @@
+// correction.cpp — a source assembled and run against the cases, and the results' records.
+#include "correction.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "assemblage.h"
+
+namespace {
+
+// The output port's values, the first sorties_gardees_max kept, all counted.
+class sortie_bornee : public puits_sortie {
+public:
+    void ecrire(uint8_t valeur) override
+    {
+        if (internal_valeurs.size() < sorties_gardees_max)
+            internal_valeurs.push_back(valeur);
+        ++internal_nombre;
+    }
+    const std::vector<uint8_t>& valeurs() const { return internal_valeurs; }
+    uint64_t nombre() const { return internal_nombre; }
+
+private:
+    std::vector<uint8_t> internal_valeurs;
+    uint64_t internal_nombre = 0;
+};
+
+String octet_hexa(unsigned valeur)
+{
+    return "$" + hexa(valeur, 2);
+}
+
+fin_attendue fin_obtenue(fin_execution fin)
+{
+    switch (fin) {
+    case fin_execution::instruction_invalide:
+        return fin_attendue::invalide;
+    case fin_execution::limite_pas:
+        return fin_attendue::limite;
+    default:
+        return fin_attendue::arret;
+    }
+}
+
+void comparer_fin(const cas_exercice& cas, fin_attendue obtenue, std::vector<raison_echec>& raisons)
+{
+    if (obtenue == cas.fin)
+        return;
+    if (cas.fin == fin_attendue::arret && obtenue == fin_attendue::limite) {
+        raisons.push_back({"limite de pas atteinte", "limite de pas atteinte (" + std::to_string(cas.limite) + " pas)"});
+        return;
+    }
+    const String texte = String("fin attendue : ") + texte_fin(cas.fin) + ", obtenue : " + texte_fin(obtenue);
+    raisons.push_back({texte, texte});
+}
+
+void comparer_octets(const cas_exercice& cas, const machine_acc& machine, std::vector<raison_echec>& raisons)
+{
+    for (const octets_poses& attendus : cas.attendus) {
+        std::size_t fautifs = 0;
+        raison_echec premiere;
+        for (std::size_t k = 0; k < attendus.valeurs.size(); ++k) {
+            const auto adresse = static_cast<uint16_t>(attendus.adresse + k);
+            const uint8_t obtenu = machine.octet(adresse);
+            if (obtenu == attendus.valeurs[k])
+                continue;
+            if (fautifs++ == 0) {
+                const String lieu = "$" + hexa(adresse, 4);
+                premiere = {"octet faux a " + lieu, "octet a " + lieu + " : attendu " + octet_hexa(attendus.valeurs[k])
+                                                        + ", obtenu " + octet_hexa(obtenu)};
+            }
+        }
+        if (fautifs > 1)
+            premiere.texte += " (et " + std::to_string(fautifs - 1) + " autre" + (fautifs > 2 ? "s" : "") + " octet"
+                              + (fautifs > 2 ? "s" : "") + " faux)";
+        if (fautifs > 0)
+            raisons.push_back(premiere);
+    }
+}
+
+void comparer_sortie(const cas_exercice& cas, const sortie_bornee& sortie, std::vector<raison_echec>& raisons)
+{
+    if (!cas.sortie_donnee)
+        return;
+    if (sortie.nombre() != cas.sortie.size()) {
+        const String valeurs = cas.sortie.size() > 1 ? " valeurs" : " valeur";
+        raisons.push_back({"port de sortie : nombre de valeurs", "port de sortie : attendu "
+                                                                      + std::to_string(cas.sortie.size()) + valeurs
+                                                                      + ", obtenu " + std::to_string(sortie.nombre())});
+        return;
+    }
+    for (std::size_t k = 0; k < cas.sortie.size(); ++k)
+        if (sortie.valeurs()[k] != cas.sortie[k]) {
+            raisons.push_back({"port de sortie : valeur fausse", "port de sortie : valeur " + std::to_string(k + 1)
+                                                                      + " attendue " + octet_hexa(cas.sortie[k])
+                                                                      + ", obtenue " + octet_hexa(sortie.valeurs()[k])});
+            return;
+        }
+}
+
+void comparer_registres(const registres_attendus& r, const machine_acc& machine, std::vector<raison_echec>& raisons)
+{
+    auto comparer = [&](const char* nom, unsigned attendu, unsigned obtenu, int chiffres) {
+        if (attendu == obtenu)
+            return;
+        auto texte = [chiffres](unsigned v) { return chiffres == 0 ? std::to_string(v) : "$" + hexa(v, chiffres); };
+        const String genre = String(chiffres == 0 ? "drapeau " : "registre ") + nom;
+        raisons.push_back({genre, genre + " : attendu " + texte(attendu) + ", obtenu " + texte(obtenu)});
+    };
+    if (r.a)
+        comparer("A", *r.a, machine.a(), 2);
+    if (r.x)
+        comparer("X", *r.x, machine.x(), 4);
+    const std::pair<const char*, std::pair<const std::optional<bool>*, bool>> drapeaux[] = {
+        {"N", {&r.n, machine.n()}}, {"Z", {&r.z, machine.z()}}, {"V", {&r.v, machine.v()}}, {"C", {&r.c, machine.c()}}};
+    for (const auto& d : drapeaux)
+        if (*d.second.first)
+            comparer(d.first, **d.second.first ? 1u : 0u, d.second.second ? 1u : 0u, 0);
+}
+
+// ---- Records: fields "LONGUEUR:OCTETS", a record "TYPE" then its fields, ended by "\n".
+
+String champ(const String& texte)
+{
+    return std::to_string(texte.size()) + ":" + texte;
+}
+
+// Reads one field at position; false when the text ends before it does.
+bool lire_champ(const String& octets, std::size_t& position, String& champ_lu)
+{
+    std::size_t longueur = 0;
+    std::size_t k = position;
+    while (k < octets.size() && octets[k] >= '0' && octets[k] <= '9' && k - position < 12)
+        longueur = longueur * 10 + static_cast<std::size_t>(octets[k++] - '0');
+    if (k == position || k >= octets.size() || octets[k] != ':' || octets.size() - k - 1 < longueur)
+        return false;
+    champ_lu = octets.substr(k + 1, longueur);
+    position = k + 1 + longueur;
+    return true;
+}
+
+bool lire_nombre_champ(const String& octets, std::size_t& position, uint64_t maximum, uint64_t& valeur)
+{
+    String texte;
+    return lire_champ(octets, position, texte) && lire_nombre(texte, maximum, valeur);
+}
+
+}  // namespace
+
+bool assembler_rendu(const String& source, programme_machine& programme, raison_echec& raison)
+{
+    const resultat_assemblage assemblage = assembler_en_memoire(source, "rendu");
+    if (!assemblage.machine.empty() && charger_octets_machine(assemblage.machine, programme).refus == refus_machine::aucun)
+        return true;
+    // The error's lines, after the warnings, joined into one.
+    String message;
+    std::size_t debut = 0;
+    while (debut < assemblage.erreurs.size()) {
+        const std::size_t fin = std::min(assemblage.erreurs.find('\n', debut), assemblage.erreurs.size());
+        const String ligne = assemblage.erreurs.substr(debut, fin - debut);
+        debut = fin + 1;
+        const std::size_t texte = ligne.find_first_not_of(" \t");
+        if (texte == String::npos || ligne.compare(texte, 7, "WARNING") == 0)
+            continue;
+        message += (message.empty() ? "" : " ") + ligne.substr(texte, ligne.find_last_not_of(" \t") - texte + 1);
+    }
+    raison = {"ne s'assemble pas", "ne s'assemble pas : " + message};
+    return false;
+}
+
+resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas)
+{
+    machine.installer(programme);
+    for (const octets_poses& poses : cas.memoire)
+        machine.poser_octets(poses.adresse, poses.valeurs.data(), poses.valeurs.size());
+    entree_liste entree(cas.entrees);
+    sortie_bornee sortie;
+    machine.source(&entree);
+    machine.puits(&sortie);
+    machine.limite(cas.limite);
+    const fin_execution fin = machine.executer();
+    machine.source(nullptr);
+    machine.puits(nullptr);
+
+    resultat_cas resultat;
+    resultat.corrige = true;
+    comparer_fin(cas, fin_obtenue(fin), resultat.raisons);
+    if (cas.pas_max && machine.pas_faits() > *cas.pas_max)
+        resultat.raisons.push_back({"plus de " + std::to_string(*cas.pas_max) + " pas",
+                                    "plus de " + std::to_string(*cas.pas_max) + " pas : "
+                                        + std::to_string(machine.pas_faits())});
+    comparer_octets(cas, machine, resultat.raisons);
+    comparer_sortie(cas, sortie, resultat.raisons);
+    comparer_registres(cas.registres, machine, resultat.raisons);
+    resultat.reussi = resultat.raisons.empty();
+    return resultat;
+}
+
+correction_rendu corriger_source(const exercice& exercice, const String& source)
+{
+    correction_rendu correction;
+    correction.cas.resize(exercice.cas.size());
+    std::unique_ptr<programme_machine> programme(new programme_machine);
+    if (!assembler_rendu(source, *programme, correction.probleme)) {
+        completer_correction(correction);
+        return correction;
+    }
+    machine_acc machine;
+    for (std::size_t k = 0; k < exercice.cas.size(); ++k)
+        correction.cas[k] = corriger_cas(machine, *programme, exercice.cas[k]);
+    return correction;
+}
+
+void completer_correction(correction_rendu& correction)
+{
+    for (resultat_cas& resultat : correction.cas)
+        if (!resultat.corrige) {
+            resultat.corrige = true;
+            resultat.reussi = false;
+            resultat.raisons = {correction.probleme.texte.empty() ? raison_echec{"cas non corrige", "cas non corrige"}
+                                                                  : correction.probleme};
+        }
+}
+
+uint64_t points_obtenus(const exercice& exercice, const correction_rendu& correction)
+{
+    uint64_t points = 0;
+    for (std::size_t k = 0; k < exercice.cas.size() && k < correction.cas.size(); ++k)
+        if (correction.cas[k].reussi)
+            points += exercice.cas[k].points;
+    return points;
+}
+
+String coder_fichier(const String& nom_fichier)
+{
+    return "F" + champ(nom_fichier) + "\n";
+}
+
+String coder_probleme(const raison_echec& probleme)
+{
+    return "P" + champ(probleme.genre) + champ(probleme.texte) + "\n";
+}
+
+String coder_cas(std::size_t numero, const resultat_cas& resultat)
+{
+    String record = "C" + champ(std::to_string(numero)) + champ(resultat.reussi ? "1" : "0")
+                    + champ(std::to_string(resultat.raisons.size()));
+    for (const raison_echec& raison : resultat.raisons)
+        record += champ(raison.genre) + champ(raison.texte);
+    return record + "\n";
+}
+
+std::size_t decoder_correction(const String& octets, correction_rendu& correction)
+{
+    std::size_t position = 0;
+    std::size_t records = 0;
+    while (position < octets.size()) {
+        std::size_t k = position + 1;
+        const char type = octets[position];
+        if (type == 'F') {
+            String nom_fichier;
+            if (!lire_champ(octets, k, nom_fichier) || k >= octets.size() || octets[k] != '\n')
+                break;
+            correction.fichier = nom_fichier;
+        } else if (type == 'P') {
+            raison_echec probleme;
+            if (!lire_champ(octets, k, probleme.genre) || !lire_champ(octets, k, probleme.texte) || k >= octets.size()
+                || octets[k] != '\n')
+                break;
+            correction.probleme = probleme;
+        } else if (type == 'C') {
+            uint64_t numero, reussi, nombre;
+            if (!lire_nombre_champ(octets, k, UINT32_MAX, numero) || !lire_nombre_champ(octets, k, 1, reussi)
+                || !lire_nombre_champ(octets, k, UINT32_MAX, nombre))
+                break;
+            resultat_cas resultat;
+            resultat.corrige = true;
+            resultat.reussi = reussi == 1;
+            bool entier = true;
+            for (uint64_t r = 0; r < nombre && entier; ++r) {
+                raison_echec raison;
+                entier = lire_champ(octets, k, raison.genre) && lire_champ(octets, k, raison.texte);
+                resultat.raisons.push_back(raison);
+            }
+            if (!entier || k >= octets.size() || octets[k] != '\n')
+                break;
+            if (numero < correction.cas.size())
+                correction.cas[numero] = resultat;
+        } else {
+            break;
+        }
+        position = k + 1;
+        ++records;
+    }
+    return records;
+}

@@ -1,0 +1,85 @@
+// correction.h — one submission's source graded against an exercise's cases: assembled in
+// memory (no file written anywhere), then every case run on one machine put back to the
+// program's start before each; the result of each case, passed or failed with its reasons.
+// Also the results' simple serialized form, in which a grading child hands them to the
+// grader case by case (isolation.h).
+//
+// Reasons are French texts with the values (for the teacher), each with its kind, the same
+// text without the student's values (for the class report's counts):
+//   ne s'assemble pas : ERREUR ligne 3: etiquette "boucle:" deja definie!
+//   octet a $0110 : attendu $96, obtenu $8C            (and "(et N autres octets faux)")
+//   port de sortie : attendu 10 valeurs, obtenu 9       ("1 valeur", "0 valeur")
+//   port de sortie : valeur 3 attendue $05, obtenue $07
+//   limite de pas atteinte (100000 pas)
+//   fin attendue : arret, obtenue : instruction invalide
+//   plus de 200 pas : 245
+//   registre A : attendu $0F, obtenu $0E               (X in 4 digits, the flags 0 or 1)
+// The assembler and the machine share process-wide state: one grading at a time in a
+// process (the grader runs each submission in a child of its own).
+#ifndef NOTATION_CORRECTION_H
+#define NOTATION_CORRECTION_H
+
+#include <cstddef>
+#include <vector>
+
+#include "exercice.h"
+
+// Values of the output port kept for a case, at most; further writes are counted only, so
+// that a program writing in a loop costs a bounded memory.
+const std::size_t sorties_gardees_max = 100000;
+
+struct raison_echec {
+    String genre;  // without the student's values: "octet faux a $0110"
+    String texte;  // with them: "octet a $0110 : attendu $96, obtenu $8C"
+};
+
+struct resultat_cas {
+    bool corrige = false;  // false until the case has its result
+    bool reussi = false;
+    std::vector<raison_echec> raisons;  // empty when passed
+};
+
+// A submission graded: when the source could not be graded at all (not read, not
+// assembled, its child stopped), probleme says why and applies to each case without a
+// result of its own.
+struct correction_rendu {
+    String fichier;     // the source's file name, when one was found
+    raison_echec probleme;
+    std::vector<resultat_cas> cas;  // one for each case of the exercise, in its order
+};
+
+// ---- Grading ----
+
+// The source's text (line ends '\n') assembled in memory as tarvik would, its machine file
+// loaded into programme. False with the reason ("ne s'assemble pas : " and the assembler's
+// message) when it does not assemble.
+bool assembler_rendu(const String& source, programme_machine& programme, raison_echec& raison);
+
+// One case run on the machine: the program installed (the machine back to its start), the
+// case's bytes put, its input values and step limit, the run to its end, then every
+// expectation compared.
+resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas);
+
+// The whole source against every case (assembled, then each case); the cases failed with
+// the assembler's message when it does not assemble.
+correction_rendu corriger_source(const exercice& exercice, const String& source);
+
+// Every case still without its result fails with the problem as its reason ("cas non
+// corrige" when there is none).
+void completer_correction(correction_rendu& correction);
+// The points the submission has: each passed case's.
+uint64_t points_obtenus(const exercice& exercice, const correction_rendu& correction);
+
+// ---- Serialized form ----
+// Records written one after the other, each whole in itself: a reader takes every whole
+// record and stops at a cut one (a child stopped mid-write).
+
+String coder_fichier(const String& nom_fichier);
+String coder_probleme(const raison_echec& probleme);
+String coder_cas(std::size_t numero, const resultat_cas& resultat);
+// Reads the records into correction (whose cas holds one entry per case of the exercise,
+// set by the records read); the number of whole records read. Records naming a case past
+// the exercise's are ignored.
+std::size_t decoder_correction(const String& octets, correction_rendu& correction);
+
+#endif

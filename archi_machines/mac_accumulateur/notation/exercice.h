@@ -1,0 +1,85 @@
+// exercice.h — an exercise as a teacher writes it by hand, and its reader: a title, then
+// cases, each with its name, its points, its inputs (bytes put into memory, the input
+// port's values, the step limit), what it expects after the run (bytes in memory, the
+// values written to the output port, the end, registers, at most a number of steps), a
+// feedback sentence and whether it is hidden. No file is read here: the caller hands the
+// text.
+//
+// The text is UTF-8, one statement a line, a keyword first (the table in exercice.cpp):
+//
+//   titre Somme de cinq octets
+//   cas "petits nombres" 4
+//     memoire $0100 : 1,2,3,4,5      bytes put before the run, as tarvik-simu -s
+//     entree 3,4                     input port values, as -e
+//     pas 100000                     step limit, as -p (10000000 without it)
+//     attendu $0110 : 15             bytes expected after the run
+//     sortie 1,2,3                   output port values, in order ("sortie aucune": none)
+//     fin arret                      arret | invalide | limite (arret without it)
+//     registres A=$0F X=$0000        any of A X N Z V C, each once
+//     pas_max 200                    at most that many steps
+//     retour La somme doit etre rangee a $0110.
+//     cache                          counts, but the student sees no values
+//
+// Numbers are read as tarvik-simu reads its options (one home: options_simu.h). "#"
+// begins a comment, except in the text of titre and retour and in a case's quoted name.
+// Any line the reader cannot take refuses the whole exercise: "ligne N : " and why.
+#ifndef NOTATION_EXERCICE_H
+#define NOTATION_EXERCICE_H
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "options_simu.h"
+
+// The end a case expects; arret when the case says none.
+enum class fin_attendue { arret, invalide, limite };
+
+// "arret", "instruction invalide", "limite de pas".
+const char* texte_fin(fin_attendue fin);
+
+// Registers and flags a case expects after the run; those not given are not looked at.
+struct registres_attendus {
+    std::optional<uint8_t> a;
+    std::optional<uint16_t> x;
+    std::optional<bool> n, z, v, c;
+};
+
+struct cas_exercice {
+    String nom;
+    uint32_t points = 0;
+    // The line of its "cas", from 1.
+    int ligne = 0;
+    // ---- Inputs ----
+    std::vector<octets_poses> memoire;  // in the order given, a later one wins
+    std::vector<uint8_t> entrees;       // the input port's values, then 0
+    uint64_t limite = machine_acc::limite_par_defaut;
+    // ---- Expectations (one at least) ----
+    std::vector<octets_poses> attendus;  // no address twice
+    bool sortie_donnee = false;
+    std::vector<uint8_t> sortie;         // the whole sequence written to the output port
+    bool fin_donnee = false;
+    fin_attendue fin = fin_attendue::arret;  // looked at even when not given
+    registres_attendus registres;
+    std::optional<uint64_t> pas_max;
+    // ---- For the student ----
+    String retour;  // shown when the case fails; may be empty
+    bool cache = false;
+};
+
+struct exercice {
+    String titre;
+    std::vector<cas_exercice> cas;
+    uint64_t total_points() const;
+};
+
+// Reads the exercise's text. False with "ligne N : ..." in erreur at the first line that
+// cannot be taken (an unknown word, a bad number, a statement out of place or given twice,
+// a case without expectation, a case name given twice, no title before the first case, no
+// case, text that is not UTF-8); exercice is then left unspecified.
+bool lire_exercice(const String& texte, exercice& exercice, String& erreur);
+
+// True when the bytes are UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
+bool utf8_valide(const String& texte);
+
+#endif

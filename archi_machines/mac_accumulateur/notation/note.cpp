@@ -1,0 +1,325 @@
+// note.cpp — tarvik-note's command line and run.
+#include "note.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "chargement_module.h"
+#include "ecriture_fichiers.h"
+#include "sortie_standard.h"
+#include "fenetres_note.h"
+
+const char* const tarvik_note_version = TARVIK_VERSION;
+
+namespace {
+
+const char* const nom_programme = "tarvik-note";
+const char* const message_version = "TARVIK-NOTE : correcteur de rendus pour la machine a accumulateur  ";
+const char* const message_aide_debut =
+    "\n"
+    "        TARVIK-NOTE : correcteur de rendus pour la machine a accumulateur, version ";
+const char* const message_aide_fin =
+    "\n"
+    "\n"
+    "   syntaxe :\n"
+    "\n"
+    "         tarvik-note exercice.txt RENDU... [-o DOSSIER] [-j N] [-t SECONDES] [-m MO] [-f]\n"
+    "         tarvik-note -h | -v\n"
+    "\n"
+    "   Corrige chaque RENDU (un fichier .acc, ou un dossier qui en contient un, au nom de\n"
+    "   l'etudiant) sur les cas de l'exercice, et ecrit dans DOSSIER : notes.csv (une ligne\n"
+    "   par etudiant), retours/NOM.txt (le retour de chaque etudiant), rapport.pdf et\n"
+    "   rapport.txt (le rapport de la classe).\n"
+    "\n"
+    "   options :\n"
+    "\n"
+    "      -o DOSSIER     dossier des resultats (notes sans -o)\n"
+    "      -j N           rendus corriges en meme temps (tous les coeurs sans -j)\n"
+    "      -t SECONDES    temps de calcul par rendu, de 1 a 86400 (10 sans -t)\n"
+    "      -m MO          memoire par rendu, de 16 a 1048576 Mo (256 sans -m)\n"
+    "      -f             le rapport de la classe dans la visionneuse (avec un affichage)\n"
+    "      -h             cette aide\n"
+    "      -v             version\n"
+    "\n"
+    "   statut : 0 rendus corriges et resultats ecrits, 1 exercice refuse, 2 argument\n"
+    "            invalide, 3 resultat ou sortie standard non ecrit\n"
+    "\n";
+
+const uint64_t taille_exercice_max = 4u << 20;
+
+// Writes the text on the descriptor; false with errno set when it could not.
+bool ecrire_texte(int descripteur, const String& texte)
+{
+    return ecrire_tout(descripteur, texte.data(), texte.size());
+}
+
+void dire_erreur(const String& message)
+{
+    const String ligne = String(nom_programme) + " : " + message + "\n";
+    ecrire_texte(STDERR_FILENO, ligne);
+}
+
+// The standard output's text; a failure said on the standard error, status 3.
+int ecrire_sortie(const String& texte, int statut)
+{
+    if (ecrire_texte(STDOUT_FILENO, texte))
+        return statut;
+    dire_erreur(message_ecriture_sortie(errno));
+    return statut_ecriture;
+}
+
+bool lire_entier(const String& texte, uint64_t minimum, uint64_t maximum, uint64_t& valeur)
+{
+    return !texte.empty() && texte[0] != '$' && lire_nombre(texte, maximum, valeur) && valeur >= minimum;
+}
+
+// The progress line, on a terminal only.
+class progression {
+public:
+    explicit progression(std::size_t total) : internal_total(total), internal_terminal(::isatty(STDERR_FILENO) == 1) {}
+    void avancer(std::size_t faits)
+    {
+        if (internal_terminal)
+            ecrire_texte(STDERR_FILENO, "\r" + std::to_string(faits) + "/" + std::to_string(internal_total) + " rendus");
+    }
+    void finir()
+    {
+        if (internal_terminal && internal_total > 0)
+            ecrire_texte(STDERR_FILENO, "\n");
+    }
+
+private:
+    std::size_t internal_total;
+    bool internal_terminal;
+};
+
+// The child's work: the source read, assembled, each case run; each record sent as soon
+// as it is made, so that a child stopped keeps what it did.
+void corriger_dans_enfant(const exercice& exercice, const rendu& rendu, canal_enfant& canal)
+{
+    const source_rendu source = lire_source(rendu.chemin);
+    if (!source.fichier.empty())
+        canal.envoyer(coder_fichier(source.fichier));
+    if (!source.lue) {
+        canal.envoyer(coder_probleme(source.probleme));
+        return;
+    }
+    std::unique_ptr<programme_machine> programme(new programme_machine);
+    raison_echec probleme;
+    if (!assembler_rendu(source.texte, *programme, probleme)) {
+        canal.envoyer(coder_probleme(probleme));
+        return;
+    }
+    machine_acc machine;
+    for (std::size_t k = 0; k < exercice.cas.size(); ++k)
+        canal.envoyer(coder_cas(k, corriger_cas(machine, *programme, exercice.cas[k])));
+}
+
+String resume(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, const String& dossier)
+{
+    uint64_t somme = 0;
+    for (const resultat_etudiant& r : resultats)
+        somme += points_obtenus(exercice, r.correction);
+    char moyenne[64];
+    std::snprintf(moyenne, sizeof moyenne, "%.1f",
+                  resultats.empty() ? 0.0 : static_cast<double>(somme) / static_cast<double>(resultats.size()));
+    return std::to_string(resultats.size()) + " rendu" + (resultats.size() > 1 ? "s" : "") + " corrige"
+           + (resultats.size() > 1 ? "s" : "") + ", moyenne " + moyenne + " / " + std::to_string(exercice.total_points())
+           + " : " + dossier + "/notes.csv, " + dossier + "/retours/, " + dossier + "/rapport.pdf, " + dossier
+           + "/rapport.txt\n";
+}
+
+// The report in the viewer, through the windowed module. Without a display, one line.
+void montrer_rapport(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, const String& dossier)
+{
+    const auto entrees = static_cast<const tarvik_note_fenetres_entrees*>(charger_module_fenetres(
+        {nom_programme, TARVIK_NOTE_FENETRES_FICHIER, TARVIK_NOTE_FENETRES_SYMBOLE, TARVIK_NOTE_FENETRES_INTERFACE}));
+    if (entrees == nullptr || !entrees->affichage()) {
+        // A module that cannot be loaded has said so already.
+        if (entrees != nullptr || !affichage_nomme())
+            dire_erreur("aucun affichage X disponible pour le rapport (DISPLAY) ; les resultats sont dans " + dossier + "/");
+        return;
+    }
+    std::vector<String> lignes;
+    for (const String& ligne : rapport_classe(exercice, resultats))
+        lignes.push_back(en_latin1(ligne));
+    std::vector<const char*> textes;
+    for (const String& ligne : lignes)
+        textes.push_back(ligne.c_str());
+    const String titre = en_latin1(exercice.titre);
+    entrees->rapport(nom_programme, textes.data(), textes.size(), titre.c_str());
+}
+
+}  // namespace
+
+bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur)
+{
+    std::vector<String> positions;
+    bool fin_options = false;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        const String& argument = arguments[k];
+        if (fin_options || argument.empty() || argument[0] != '-' || argument == "-") {
+            positions.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            fin_options = true;
+            continue;
+        }
+        if (argument == "-h" || argument == "-v") {
+            options.mode = argument == "-h" ? mode_note::aide : mode_note::version;
+            return true;
+        }
+        if (argument == "-f") {
+            options.fenetre = true;
+            continue;
+        }
+        if (argument != "-o" && argument != "-j" && argument != "-t" && argument != "-m") {
+            erreur = "option inconnue : " + argument;
+            return false;
+        }
+        if (k + 1 >= arguments.size()) {
+            erreur = "valeur manquante apres " + argument;
+            return false;
+        }
+        const String valeur = arguments[++k];
+        uint64_t nombre = 0;
+        if (argument == "-o") {
+            if (valeur.empty()) {
+                erreur = "-o : dossier vide";
+                return false;
+            }
+            options.dossier = valeur;
+        } else if (argument == "-j") {
+            if (!lire_entier(valeur, 1, 1024, nombre)) {
+                erreur = "-j : nombre invalide : " + valeur + " (en decimal, de 1 a 1024)";
+                return false;
+            }
+            options.paralleles = static_cast<unsigned>(nombre);
+        } else if (argument == "-t") {
+            if (!lire_entier(valeur, 1, 86400, nombre)) {
+                erreur = "-t : temps invalide : " + valeur + " (en secondes, de 1 a 86400)";
+                return false;
+            }
+            options.limites.secondes_cpu = nombre;
+        } else {
+            if (!lire_entier(valeur, 16, 1048576, nombre)) {
+                erreur = "-m : memoire invalide : " + valeur + " (en Mo, de 16 a 1048576)";
+                return false;
+            }
+            options.limites.octets_memoire = nombre << 20;
+        }
+    }
+    if (positions.empty()) {
+        erreur = "exercice manquant (tarvik-note -h : l'aide)";
+        return false;
+    }
+    if (positions.size() < 2) {
+        erreur = "aucun rendu a corriger apres l'exercice";
+        return false;
+    }
+    options.exercice = positions[0];
+    options.rendus.assign(positions.begin() + 1, positions.end());
+    return true;
+}
+
+bool corriger_rendus(const exercice& exercice, const std::vector<rendu>& rendus, unsigned paralleles,
+                     const limites_enfant& limites, std::vector<resultat_etudiant>& resultats,
+                     const std::function<void(std::size_t)>& fait)
+{
+    resultats.assign(rendus.size(), resultat_etudiant());
+    std::size_t faits = 0;
+    for (std::size_t k = 0; k < rendus.size(); ++k) {
+        resultats[k].rendu = rendus[k];
+        resultats[k].correction.cas.resize(exercice.cas.size());
+    }
+    const bool bien = executer_isoles(
+        rendus.size(), paralleles, limites,
+        [&](std::size_t k, canal_enfant& canal) { corriger_dans_enfant(exercice, rendus[k], canal); },
+        [&](std::size_t k, const resultat_enfant& fin) {
+            correction_rendu& correction = resultats[k].correction;
+            decoder_correction(fin.octets, correction);
+            const texte_fin_enfant arret = decrire_fin(fin, limites);
+            if (!arret.texte.empty())
+                correction.probleme = {arret.genre, arret.texte};
+            completer_correction(correction);
+            fait(++faits);
+        });
+    for (resultat_etudiant& r : resultats)
+        for (resultat_cas& c : r.correction.cas)
+            if (!c.corrige) {
+                r.correction.probleme = {"correction impossible", "correction impossible : " + String(std::strerror(errno))};
+                completer_correction(r.correction);
+            }
+    return bien;
+}
+
+int tarvik_note_main(int argc, char** argv)
+{
+    // A closed standard output is a write error to report, not a signal that ends the run.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<String> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    options_note options;
+    String erreur;
+    if (!lire_options_note(arguments, options, erreur)) {
+        dire_erreur(erreur);
+        return statut_argument;
+    }
+    if (options.mode == mode_note::aide)
+        return ecrire_sortie(message_aide_debut + String(tarvik_note_version) + message_aide_fin, statut_note);
+    if (options.mode == mode_note::version)
+        return ecrire_sortie(message_version + String(tarvik_note_version) + "\n", statut_note);
+
+    String texte;
+    exercice exercice;
+    if (!lire_fichier_sur(AT_FDCWD, options.exercice, taille_exercice_max, texte, erreur, true)
+        || !lire_exercice(lignes_lf(texte), exercice, erreur)) {
+        dire_erreur(options.exercice + " : " + erreur);
+        return statut_exercice;
+    }
+    std::vector<rendu> rendus;
+    for (const String& chemin : options.rendus) {
+        rendu r;
+        if (!trouver_rendu(chemin, r, erreur)) {
+            dire_erreur(erreur);
+            return statut_argument;
+        }
+        rendus.push_back(r);
+    }
+    trier_rendus(rendus);
+    // The folder is made before any grading: a place that cannot take the results stops the
+    // run at once.
+    struct stat etat;
+    if ((::mkdir(options.dossier.c_str(), 0777) != 0 && errno != EEXIST) || ::stat(options.dossier.c_str(), &etat) != 0
+        || !S_ISDIR(etat.st_mode)) {
+        dire_erreur("dossier des resultats impossible : " + options.dossier);
+        return statut_ecriture;
+    }
+
+    std::vector<resultat_etudiant> resultats;
+    progression progres(rendus.size());
+    const unsigned paralleles = options.paralleles != 0 ? options.paralleles : coeurs_disponibles();
+    int statut = statut_note;
+    if (!corriger_rendus(exercice, rendus, paralleles, options.limites, resultats,
+                         [&](std::size_t faits) { progres.avancer(faits); })) {
+        dire_erreur("processus de correction impossible : certains rendus ne sont pas corriges");
+        statut = statut_ecriture;
+    }
+    progres.finir();
+
+    std::vector<String> echecs;
+    if (!ecrire_resultats(options.dossier, exercice, resultats, echecs)) {
+        for (const String& nom : echecs)
+            dire_erreur("fichier non ecrit : " + nom);
+        statut = statut_ecriture;
+    }
+    statut = ecrire_sortie(resume(exercice, resultats, options.dossier), statut);
+    if (options.fenetre)
+        montrer_rapport(exercice, resultats, options.dossier);
+    return statut;
+}

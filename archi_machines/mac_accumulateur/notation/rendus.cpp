@@ -1,0 +1,276 @@
+// rendus.cpp — submissions found and their sources read without following links out.
+#include "rendus.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "exercice.h"
+
+namespace {
+
+const char* const extension = ".acc";
+
+bool finit_par_acc(const String& nom)
+{
+    if (nom.size() <= 4)
+        return false;
+    return downcase(nom.substr(nom.size() - 4)) == extension;
+}
+
+// A descriptor closed with its scope.
+struct descripteur {
+    int fd;
+    explicit descripteur(int d) : fd(d) {}
+    ~descripteur()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    descripteur(const descripteur&) = delete;
+    descripteur& operator=(const descripteur&) = delete;
+};
+
+String message_systeme(int numero)
+{
+    return std::strerror(numero);
+}
+
+// The names in the folder ending in .acc, sorted; false when it cannot be listed.
+bool noms_acc(int dossier, std::vector<String>& noms, String& erreur)
+{
+    const int copie = ::dup(dossier);
+    DIR* liste = copie < 0 ? nullptr : ::fdopendir(copie);
+    if (liste == nullptr) {
+        erreur = message_systeme(errno);
+        if (copie >= 0)
+            ::close(copie);
+        return false;
+    }
+    while (const dirent* entree = ::readdir(liste))
+        if (finit_par_acc(entree->d_name))
+            noms.push_back(entree->d_name);
+    ::closedir(liste);
+    std::sort(noms.begin(), noms.end());
+    return true;
+}
+
+raison_echec raison(const String& genre, const String& texte)
+{
+    return {genre, texte};
+}
+
+// Reads the file into the source, or says why not.
+void lire_dans(int dossier, const String& nom, bool suivre, uint64_t taille_max, source_rendu& source)
+{
+    source.fichier = texte_affichable(dernier_element(nom));
+    String contenu, erreur;
+    if (!lire_fichier_sur(dossier, nom, taille_max, contenu, erreur, suivre)) {
+        const String genre = erreur.substr(0, erreur.find(" :"));
+        source.probleme = raison(genre, source.fichier + " : " + erreur);
+        return;
+    }
+    if (contenu.find('\0') != String::npos) {
+        source.probleme = raison("fichier binaire", source.fichier + " : fichier binaire (octet nul), pas un source");
+        return;
+    }
+    source.texte = lignes_lf(contenu);
+    source.lue = true;
+}
+
+}  // namespace
+
+String texte_affichable(const String& texte)
+{
+    String resultat;
+    std::size_t k = 0;
+    while (k < texte.size()) {
+        const auto octet = static_cast<unsigned char>(texte[k]);
+        if (octet < 0x20 || octet == 0x7F) {
+            resultat += '?';
+            ++k;
+            continue;
+        }
+        if (octet < 0x80) {
+            resultat += static_cast<char>(octet);
+            ++k;
+            continue;
+        }
+        // A UTF-8 character whole, or the byte as ISO 8859-1.
+        const std::size_t longueur = octet >= 0xF0 ? 4 : octet >= 0xE0 ? 3 : octet >= 0xC0 ? 2 : 1;
+        const String morceau = texte.substr(k, longueur);
+        if (longueur > 1 && morceau.size() == longueur && utf8_valide(morceau)) {
+            resultat += morceau;
+            k += longueur;
+            continue;
+        }
+        if (octet >= 0xA0) {
+            resultat += static_cast<char>(0xC0 | (octet >> 6));
+            resultat += static_cast<char>(0x80 | (octet & 0x3F));
+        } else {
+            resultat += '?';  // C1 controls
+        }
+        ++k;
+    }
+    return resultat;
+}
+
+String dernier_element(const String& chemin)
+{
+    String nom = chemin;
+    while (nom.size() > 1 && nom.back() == '/')
+        nom.pop_back();
+    const std::size_t barre = nom.rfind('/');
+    return barre == String::npos || nom.size() == 1 ? nom : nom.substr(barre + 1);
+}
+
+String nom_etudiant_dossier(const String& nom)
+{
+    for (std::size_t k = nom.find('_'); k != String::npos; k = nom.find('_', k + 1)) {
+        std::size_t fin = k + 1;
+        while (fin < nom.size() && nom[fin] >= '0' && nom[fin] <= '9')
+            ++fin;
+        if (fin > k + 1 && fin < nom.size() && nom[fin] == '_' && k > 0)
+            return nom.substr(0, k);
+    }
+    return nom;
+}
+
+String nom_etudiant_fichier(const String& nom)
+{
+    return finit_par_acc(nom) ? nom.substr(0, nom.size() - 4) : nom;
+}
+
+String nom_etudiant(const String& chemin, bool dossier)
+{
+    const String dernier = dernier_element(chemin);
+    const String affichable = texte_affichable(dossier ? nom_etudiant_dossier(dernier) : nom_etudiant_fichier(dernier));
+    const std::size_t debut = affichable.find_first_not_of(" \t");
+    if (debut != String::npos)
+        return affichable.substr(debut, affichable.find_last_not_of(" \t") - debut + 1);
+    const String entier = texte_affichable(dernier);
+    return entier.empty() ? "?" : entier;
+}
+
+bool trouver_rendu(const String& chemin, rendu& resultat, String& erreur)
+{
+    struct stat etat;
+    if (::stat(chemin.c_str(), &etat) != 0 && ::lstat(chemin.c_str(), &etat) != 0) {
+        erreur = "rendu introuvable : " + chemin;
+        return false;
+    }
+    resultat.chemin = chemin;
+    resultat.nom = nom_etudiant(chemin, S_ISDIR(etat.st_mode));
+    return true;
+}
+
+void trier_rendus(std::vector<rendu>& rendus)
+{
+    std::stable_sort(rendus.begin(), rendus.end(), [](const rendu& a, const rendu& b) {
+        return a.nom != b.nom ? a.nom < b.nom : a.chemin < b.chemin;
+    });
+}
+
+bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
+                      bool suivre_lien)
+{
+    const int drapeaux = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (suivre_lien ? 0 : O_NOFOLLOW);
+    const descripteur ouvert(::openat(dossier, nom.c_str(), drapeaux));
+    if (ouvert.fd < 0) {
+        const int numero = errno;
+        if (numero == ELOOP)
+            erreur = "lien symbolique non suivi";
+        else if (numero == ENOENT)
+            erreur = "fichier introuvable";
+        else if (numero == ENXIO)
+            erreur = "pas un fichier ordinaire";
+        else
+            erreur = "fichier illisible : " + message_systeme(numero);
+        return false;
+    }
+    struct stat etat;
+    if (::fstat(ouvert.fd, &etat) != 0) {
+        erreur = "fichier illisible : " + message_systeme(errno);
+        return false;
+    }
+    if (!S_ISREG(etat.st_mode)) {
+        erreur = "pas un fichier ordinaire";
+        return false;
+    }
+    auto trop_grand = [&](uint64_t taille) {
+        erreur = "fichier trop grand : " + std::to_string(taille) + " octets (" + std::to_string(taille_max) + " au plus)";
+        return false;
+    };
+    if (static_cast<uint64_t>(etat.st_size) > taille_max)
+        return trop_grand(static_cast<uint64_t>(etat.st_size));
+    contenu.clear();
+    char bloc[65536];
+    while (true) {
+        const ssize_t lus = ::read(ouvert.fd, bloc, sizeof bloc);
+        if (lus < 0 && errno == EINTR)
+            continue;
+        if (lus < 0) {
+            erreur = "fichier illisible : " + message_systeme(errno);
+            return false;
+        }
+        if (lus == 0)
+            return true;
+        contenu.append(bloc, static_cast<std::size_t>(lus));
+        // A file that grows while it is read.
+        if (contenu.size() > taille_max)
+            return trop_grand(contenu.size());
+    }
+}
+
+String lignes_lf(const String& texte)
+{
+    String resultat;
+    resultat.reserve(texte.size());
+    for (std::size_t k = 0; k < texte.size(); ++k)
+        if (!(texte[k] == '\r' && k + 1 < texte.size() && texte[k + 1] == '\n'))
+            resultat += texte[k];
+    return resultat;
+}
+
+source_rendu lire_source(const String& chemin, uint64_t taille_max)
+{
+    source_rendu source;
+    struct stat etat;
+    if (::stat(chemin.c_str(), &etat) != 0) {
+        const int numero = errno;
+        source.probleme = raison("rendu illisible", "rendu illisible : " + message_systeme(numero));
+        return source;
+    }
+    if (S_ISREG(etat.st_mode)) {
+        lire_dans(AT_FDCWD, chemin, true, taille_max, source);
+        return source;
+    }
+    if (!S_ISDIR(etat.st_mode)) {
+        source.probleme = raison("rendu ni fichier ni dossier", "rendu ni fichier ni dossier (une FIFO, un peripherique...) : non ouvert");
+        return source;
+    }
+    const descripteur dossier(::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<String> noms;
+    String erreur;
+    if (dossier.fd < 0 || !noms_acc(dossier.fd, noms, erreur)) {
+        source.probleme = raison("dossier illisible", "dossier illisible : " + (dossier.fd < 0 ? message_systeme(errno) : erreur));
+        return source;
+    }
+    if (noms.empty()) {
+        source.probleme = raison("aucun fichier .acc", "aucun fichier .acc dans le dossier");
+        return source;
+    }
+    if (noms.size() > 1) {
+        String liste;
+        for (const String& nom : noms)
+            liste += (liste.empty() ? "" : ", ") + texte_affichable(nom);
+        source.probleme = raison("plusieurs fichiers .acc", "plusieurs fichiers .acc : " + liste);
+        return source;
+    }
+    lire_dans(dossier.fd, noms[0], false, taille_max, source);
+    return source;
+}

@@ -1,0 +1,74 @@
+// rendus.h — finding the submissions and reading their sources safely: a submission is a
+// .acc file, or a folder holding one (as a course platform's "download all submissions"
+// unpacks them: one folder per student, named after the student). Nothing is ever written
+// beside a submission, no symbolic link inside a submission's folder is followed, nothing
+// waits on a FIFO or a device, and no file is read past a size cap.
+#ifndef NOTATION_RENDUS_H
+#define NOTATION_RENDUS_H
+
+#include <cstdint>
+#include <vector>
+
+#include "correction.h"
+
+// A source larger than this is reported, not read (1 MiB).
+const uint64_t taille_source_max = 1u << 20;
+
+// A submission as given on the command line: its path and its student's name.
+struct rendu {
+    String chemin;
+    String nom;
+};
+
+// The student's name for a submission's path (see nom_etudiant_dossier and
+// nom_etudiant_fichier), made fit for the outputs (texte_affichable), blanks at both ends
+// gone; a name left empty is the path's last part (or "?").
+String nom_etudiant(const String& chemin, bool dossier);
+// A folder's name as a course platform makes it, "Prenom Nom_123456_assignsubmission_file_":
+// the part before the first "_" + digits + "_"; else the whole name.
+String nom_etudiant_dossier(const String& nom);
+// A file's name without a final ".acc" (in any case).
+String nom_etudiant_fichier(const String& nom);
+// The last part of a path, trailing "/" ignored.
+String dernier_element(const String& chemin);
+
+// Resolves one command-line argument into a submission. False with the message when the
+// path does not exist (a FIFO, a device, a file of any kind exists: what it is is reported
+// when its source is read).
+bool trouver_rendu(const String& chemin, rendu& rendu, String& erreur);
+
+// Submissions sorted by the student's name, then by path: the order of every output.
+void trier_rendus(std::vector<rendu>& rendus);
+
+// What reading a submission's source gave: the text (line ends made '\n', as the assembler
+// reads a source) and the file's name, or the reason it cannot be graded.
+struct source_rendu {
+    bool lue = false;
+    String fichier;
+    String texte;
+    raison_echec probleme;
+};
+
+// A .acc file given itself, or the one .acc file (any case of ".acc") directly in the
+// folder given. Refused with their reason: no .acc file, several, a symbolic link (never
+// followed), a folder or anything but a regular file named .acc, a file larger than
+// taille_max (not read), a binary file (a NUL byte), a file that cannot be read, a
+// submission that is neither a file nor a folder (a FIFO, a device: never opened to wait).
+source_rendu lire_source(const String& chemin, uint64_t taille_max = taille_source_max);
+
+// A regular file read whole, never waiting: opened at nom in the folder (a descriptor;
+// AT_FDCWD for the current one) with O_NONBLOCK, and O_NOFOLLOW unless suivre_lien (a name
+// the person gave), checked a regular file of at most taille_max bytes. False with the
+// reason: "lien symbolique non suivi", "pas un fichier ordinaire", "fichier trop grand : N
+// octets (M au plus)", "fichier introuvable", "fichier illisible : " and the system's.
+bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
+                      bool suivre_lien = false);
+
+// A text made fit for the outputs: bytes that are not UTF-8 taken as ISO 8859-1 and written
+// in UTF-8, control characters made "?".
+String texte_affichable(const String& texte);
+
+// CR LF read as '\n', every other byte unchanged, as text files are read.
+String lignes_lf(const String& texte);
+
+#endif

@@ -1,0 +1,389 @@
+// resultats.cpp — notes.csv, the feedback files and the class report.
+#include "resultats.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+#include "ecriture_fichiers.h"
+#include "flux_texte.h"
+#include "formspp_export.h"
+
+namespace {
+
+String numero_cas(std::size_t k)
+{
+    return "C" + std::to_string(k + 1);
+}
+
+String points(uint64_t valeur)
+{
+    return std::to_string(valeur);
+}
+
+// At most n characters of the UTF-8 text, whole characters.
+String premiers_caracteres(const String& texte, std::size_t n)
+{
+    std::size_t k = 0;
+    for (std::size_t compte = 0; k < texte.size(); ++compte) {
+        if (compte == n)
+            return texte.substr(0, k);
+        ++k;
+        while (k < texte.size() && (static_cast<unsigned char>(texte[k]) & 0xC0) == 0x80)
+            ++k;
+    }
+    return texte;
+}
+
+// A text placed in a report field: "#" separates fields, so it is shown as "-".
+String texte_champ(const String& texte)
+{
+    String resultat = texte;
+    std::replace(resultat.begin(), resultat.end(), '#', '-');
+    return resultat;
+}
+
+String pourcentage(std::size_t reussis, std::size_t total)
+{
+    if (total == 0)
+        return "-";
+    return std::to_string((reussis * 100 + total / 2) / total) + " %";
+}
+
+String decimal(double valeur)
+{
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "%.1f", valeur);
+    return texte;
+}
+
+}  // namespace
+
+// ---- notes.csv ----
+
+String champ_csv(const String& texte)
+{
+    const bool guillemets = texte.find_first_of(",\"\r\n") != String::npos
+                            || (!texte.empty() && (texte.front() == ' ' || texte.back() == ' ' || texte.front() == '\t'
+                                                   || texte.back() == '\t'));
+    if (!guillemets)
+        return texte;
+    String resultat = "\"";
+    for (char c : texte) {
+        if (c == '"')
+            resultat += '"';
+        resultat += c;
+    }
+    return resultat + "\"";
+}
+
+String notes_csv(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
+{
+    String texte = "nom,total";
+    for (const cas_exercice& cas : exercice.cas)
+        texte += "," + champ_csv(cas.nom);
+    texte += "\n";
+    for (const resultat_etudiant& r : resultats) {
+        texte += champ_csv(r.rendu.nom) + "," + points(points_obtenus(exercice, r.correction));
+        for (std::size_t k = 0; k < exercice.cas.size(); ++k)
+            texte += "," + points(k < r.correction.cas.size() && r.correction.cas[k].reussi ? exercice.cas[k].points : 0);
+        texte += "\n";
+    }
+    return texte_crlf(texte);
+}
+
+// ---- retours/ ----
+
+String texte_retour(const exercice& exercice, const resultat_etudiant& resultat)
+{
+    const correction_rendu& c = resultat.correction;
+    String texte = exercice.titre + "\n";
+    texte += "Resultat de " + resultat.rendu.nom + " : " + points(points_obtenus(exercice, c)) + " / "
+             + points(exercice.total_points()) + " points\n";
+    if (!c.probleme.texte.empty())
+        texte += "Rendu : " + c.probleme.texte + "\n";
+    else if (!c.fichier.empty())
+        texte += "Fichier corrige : " + c.fichier + "\n";
+    texte += "\n";
+    for (std::size_t k = 0; k < exercice.cas.size(); ++k) {
+        const cas_exercice& cas = exercice.cas[k];
+        const resultat_cas& r = k < c.cas.size() ? c.cas[k] : resultat_cas();
+        texte += "Cas " + std::to_string(k + 1) + (cas.cache ? " (cache)" : " \"" + cas.nom + "\"") + " : "
+                 + (r.reussi ? "reussi, " + points(cas.points) : "echoue, 0") + " / " + points(cas.points) + "\n";
+        if (r.reussi)
+            continue;
+        if (!cas.cache)
+            for (const raison_echec& raison : r.raisons)
+                if (raison.texte != c.probleme.texte)
+                    texte += "  " + raison.texte + "\n";
+        if (!cas.retour.empty())
+            texte += "  " + cas.retour + "\n";
+    }
+    return texte_crlf(texte);
+}
+
+std::vector<String> noms_retours(const std::vector<String>& noms)
+{
+    std::vector<String> fichiers;
+    std::set<String> pris;
+    for (const String& nom : noms) {
+        String sur;
+        for (char c : nom)
+            sur += (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '_' : c;
+        if (sur.empty())
+            sur = "_";
+        if (sur[0] == '.')
+            sur[0] = '_';
+        // 200 bytes at most, cut before a character's first byte.
+        if (sur.size() > 200) {
+            std::size_t fin = 200;
+            while (fin > 0 && (static_cast<unsigned char>(sur[fin]) & 0xC0) == 0x80)
+                --fin;
+            sur.resize(fin);
+        }
+        String candidat = sur;
+        for (int n = 2; !pris.insert(downcase(candidat)).second; ++n)
+            candidat = sur + " (" + std::to_string(n) + ")";
+        fichiers.push_back(candidat + ".txt");
+    }
+    return fichiers;
+}
+
+// ---- The class report ----
+
+String en_latin1(const String& texte)
+{
+    String resultat;
+    for (std::size_t k = 0; k < texte.size();) {
+        const auto octet = static_cast<unsigned char>(texte[k]);
+        if (octet < 0x80) {
+            resultat += static_cast<char>(octet);
+            ++k;
+            continue;
+        }
+        std::size_t longueur = 1;
+        while (k + longueur < texte.size() && (static_cast<unsigned char>(texte[k + longueur]) & 0xC0) == 0x80)
+            ++longueur;
+        if (longueur == 2 && (octet == 0xC2 || octet == 0xC3))
+            resultat += static_cast<char>(((octet & 0x03u) << 6) | (static_cast<unsigned char>(texte[k + 1]) & 0x3Fu));
+        else
+            resultat += '?';
+        k += longueur;
+    }
+    return resultat;
+}
+
+String pour_impression(const String& ligne)
+{
+    String imprimee = en_latin1(ligne);
+    std::replace(imprimee.begin(), imprimee.end(), '(', '[');
+    std::replace(imprimee.begin(), imprimee.end(), ')', ']');
+    return imprimee;
+}
+
+std::vector<String> rapport_classe(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
+{
+    const std::size_t nombre_cas = exercice.cas.size();
+    const uint64_t total_points = exercice.total_points();
+    std::vector<String> lignes;
+    const String pleine_largeur = "#C 110 ";
+    const String regle = "#T";
+
+    lignes.push_back(pleine_largeur);
+    lignes.push_back(texte_champ(exercice.titre) + " : correction de " + std::to_string(resultats.size()) + " rendu"
+                     + (resultats.size() > 1 ? "s" : ""));
+    lignes.push_back(std::to_string(nombre_cas) + " cas, " + points(total_points) + " points");
+
+    // The table, 12 cases at most in each.
+    const std::size_t par_table = 12;
+    for (std::size_t premier = 0; premier < nombre_cas; premier += par_table) {
+        const std::size_t dernier = std::min(nombre_cas, premier + par_table);
+        String colonnes = "#C T26 T8 ";
+        String entete = "Etudiant# Total";
+        for (std::size_t k = premier; k < dernier; ++k) {
+            colonnes += "T6 ";
+            entete += "# " + numero_cas(k);
+        }
+        // The rule first: the table's vertical rules start at the line above its column line.
+        lignes.push_back(regle);
+        lignes.push_back(colonnes + "T");
+        lignes.push_back(entete);
+        lignes.push_back(regle);
+        for (const resultat_etudiant& r : resultats) {
+            String ligne = premiers_caracteres(texte_champ(r.rendu.nom), 24) + "# "
+                           + points(points_obtenus(exercice, r.correction));
+            for (std::size_t k = premier; k < dernier; ++k)
+                ligne += "# " + points(r.correction.cas[k].reussi ? exercice.cas[k].points : 0);
+            lignes.push_back(ligne);
+        }
+        lignes.push_back(regle);
+        String reussite = "Reussite# ";
+        for (std::size_t k = premier; k < dernier; ++k) {
+            std::size_t reussis = 0;
+            for (const resultat_etudiant& r : resultats)
+                reussis += r.correction.cas[k].reussi ? 1u : 0u;
+            reussite += "# " + pourcentage(reussis, resultats.size());
+        }
+        lignes.push_back(reussite);
+        lignes.push_back(regle);
+    }
+
+    // The cases.
+    lignes.push_back(pleine_largeur);
+    lignes.push_back("");
+    lignes.push_back("Les cas");
+    lignes.push_back("#C 6 50 10 8 30 ");
+    for (std::size_t k = 0; k < nombre_cas; ++k) {
+        const cas_exercice& cas = exercice.cas[k];
+        std::size_t reussis = 0;
+        for (const resultat_etudiant& r : resultats)
+            reussis += r.correction.cas[k].reussi ? 1u : 0u;
+        lignes.push_back(numero_cas(k) + "# " + premiers_caracteres(texte_champ(cas.nom), 48) + "# " + points(cas.points)
+                         + " point" + (cas.points > 1 ? "s" : "") + "# " + (cas.cache ? "cache" : "") + "# reussi par "
+                         + std::to_string(reussis) + " / " + std::to_string(resultats.size()) + " : "
+                         + pourcentage(reussis, resultats.size()));
+    }
+
+    // The totals' spread.
+    std::vector<uint64_t> totaux;
+    for (const resultat_etudiant& r : resultats)
+        totaux.push_back(points_obtenus(exercice, r.correction));
+    std::sort(totaux.begin(), totaux.end());
+    lignes.push_back(pleine_largeur);
+    lignes.push_back("");
+    if (!totaux.empty()) {
+        double somme = 0;
+        for (uint64_t t : totaux)
+            somme += static_cast<double>(t);
+        const std::size_t milieu = totaux.size() / 2;
+        const double mediane = totaux.size() % 2 == 1 ? static_cast<double>(totaux[milieu])
+                                                       : static_cast<double>(totaux[milieu - 1] + totaux[milieu]) / 2;
+        lignes.push_back("Totaux sur " + points(total_points) + " : minimum " + points(totaux.front()) + ", maximum "
+                         + points(totaux.back()) + ", moyenne " + decimal(somme / static_cast<double>(totaux.size()))
+                         + ", mediane " + decimal(mediane));
+        // One bar per total up to 20 points, else per tenth of the points.
+        const uint64_t largeur = total_points <= 20 ? 1 : (total_points + 10) / 10;
+        std::vector<std::size_t> barres(static_cast<std::size_t>(total_points / largeur + 1), 0);
+        for (uint64_t t : totaux)
+            ++barres[static_cast<std::size_t>(t / largeur)];
+        const std::size_t plus_haute = *std::max_element(barres.begin(), barres.end());
+        lignes.push_back("#C 14 62 10 ");
+        for (std::size_t b = 0; b < barres.size(); ++b) {
+            const uint64_t debut = b * largeur;
+            const uint64_t fin = std::min(total_points, debut + largeur - 1);
+            const String tranche = largeur == 1 ? points(debut) : points(debut) + " a " + points(fin);
+            const std::size_t longueur = barres[b] == 0 ? 0 : std::max<std::size_t>(1, barres[b] * 60 / plus_haute);
+            lignes.push_back(tranche + "# " + String(longueur, '*') + "# " + std::to_string(barres[b]));
+        }
+    } else {
+        lignes.push_back("Aucun rendu.");
+    }
+
+    // The most common reasons: by kind, the students who met it and the cases it failed.
+    std::map<String, std::pair<std::set<std::size_t>, std::size_t>> genres;
+    for (std::size_t e = 0; e < resultats.size(); ++e)
+        for (const resultat_cas& r : resultats[e].correction.cas)
+            for (const raison_echec& raison : r.raisons) {
+                auto& g = genres[raison.genre];
+                g.first.insert(e);
+                ++g.second;
+            }
+    std::vector<std::pair<String, std::pair<std::size_t, std::size_t>>> classees;
+    for (const auto& g : genres)
+        classees.push_back({g.first, {g.second.first.size(), g.second.second}});
+    std::stable_sort(classees.begin(), classees.end(), [](const auto& a, const auto& b) {
+        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second > b.second.second;
+    });
+    lignes.push_back(pleine_largeur);
+    lignes.push_back("");
+    lignes.push_back("Raisons d'echec les plus frequentes");
+    if (classees.empty())
+        lignes.push_back("Aucun echec.");
+    if (!classees.empty()) {
+        lignes.push_back(regle);
+        lignes.push_back("#C T10 T8 T80 T");
+        lignes.push_back("Rendus# Cas# Raison");
+        lignes.push_back(regle);
+        for (std::size_t k = 0; k < classees.size() && k < 10; ++k)
+            lignes.push_back(std::to_string(classees[k].second.first) + "# " + std::to_string(classees[k].second.second)
+                             + "# " + premiers_caracteres(texte_champ(classees[k].first), 78));
+        lignes.push_back(regle);
+        lignes.push_back(pleine_largeur);
+    }
+
+    // Each student's failures, hidden cases included.
+    lignes.push_back(pleine_largeur);
+    lignes.push_back("");
+    lignes.push_back("Detail par rendu");
+    for (const resultat_etudiant& r : resultats) {
+        const correction_rendu& c = r.correction;
+        lignes.push_back(regle);
+        lignes.push_back(texte_champ(r.rendu.nom) + " : " + points(points_obtenus(exercice, c)) + " / "
+                         + points(total_points) + " ; " + texte_champ(r.rendu.chemin)
+                         + (c.fichier.empty() || c.fichier == dernier_element(r.rendu.chemin) ? "" : " : " + texte_champ(c.fichier)));
+        if (!c.probleme.texte.empty())
+            lignes.push_back("   " + texte_champ(c.probleme.texte));
+        for (std::size_t k = 0; k < nombre_cas; ++k) {
+            const resultat_cas& rc = c.cas[k];
+            if (rc.reussi)
+                continue;
+            for (const raison_echec& raison : rc.raisons)
+                if (raison.texte != c.probleme.texte)
+                    lignes.push_back("   " + numero_cas(k) + " " + premiers_caracteres(texte_champ(exercice.cas[k].nom), 30)
+                                     + " : " + texte_champ(raison.texte));
+        }
+    }
+    return lignes;
+}
+
+// ---- Writing ----
+
+bool ecrire_resultats(const String& dossier, const exercice& exercice, const std::vector<resultat_etudiant>& resultats,
+                      std::vector<String>& echecs)
+{
+    const String retours = dossier + "/retours";
+    for (const String& d : {dossier, retours})
+        if (::mkdir(d.c_str(), 0777) != 0 && errno != EEXIST) {
+            echecs.push_back(d);
+            return false;
+        }
+    auto ecrire = [&](const String& nom, const std::function<bool(const String&)>& faire) {
+        if (!faire(nom))
+            echecs.push_back(nom);
+    };
+
+    std::vector<String> noms;
+    for (const resultat_etudiant& r : resultats)
+        noms.push_back(r.rendu.nom);
+    const std::vector<String> fichiers = noms_retours(noms);
+    for (std::size_t k = 0; k < resultats.size(); ++k)
+        ecrire(retours + "/" + fichiers[k],
+               [&](const String& nom) { return ecrire_fichier_entier(nom, texte_retour(exercice, resultats[k])); });
+
+    std::vector<String> lignes = rapport_classe(exercice, resultats);
+    const int nombre = static_cast<int>(lignes.size());
+    ecrire(dossier + "/rapport.txt", [&](const String& nom) {
+        return ecrire_fichier_entier(nom, [&](std::ostream& flux) {
+            OFD_afficheur_filtre_texte(lignes.data(), nombre).imprime(flux);
+        });
+    });
+    std::vector<String> latin1;
+    for (const String& ligne : lignes)
+        latin1.push_back(pour_impression(ligne));
+    ecrire(dossier + "/rapport.pdf", [&](const String& nom) {
+        return ecrire_fichier_entier(nom, [&](std::ostream& flux) {
+            // Large: on the heap.
+            std::unique_ptr<OFD_afficheur_filtre_impression> impression(
+                new OFD_afficheur_filtre_impression(latin1.data(), nombre));
+            impression->imprime_pdf(flux);
+        });
+    });
+    // Last: a notes.csv as new as the other files tells that the run wrote them all.
+    ecrire(dossier + "/notes.csv",
+           [&](const String& nom) { return ecrire_fichier_entier(nom, notes_csv(exercice, resultats)); });
+    return echecs.empty();
+}

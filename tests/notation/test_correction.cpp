@@ -1,0 +1,155 @@
+// A source graded against cases: each kind of failure with its exact reason, the machine put
+// back to its start between cases, and the results' records read back, whole or cut.
+#include <gtest/gtest.h>
+
+#include "outils_machine.h"
+
+#include <cctype>
+
+#include "correction.h"
+
+namespace {
+
+exercice lire(const String& texte)
+{
+    exercice e;
+    String erreur;
+    EXPECT_TRUE(lire_exercice(texte, e, erreur)) << erreur;
+    return e;
+}
+
+// Adds the bytes at $0100 and $0101 into $0110, writes it on the output port, stops.
+const String somme =
+    "        LOAD $0100\n        ADD $0101\n        STORE $0110\n        STORE $FF00\nfin:\n        B fin:\nEND";
+
+std::vector<String> textes(const resultat_cas& r)
+{
+    std::vector<String> t;
+    for (const raison_echec& raison : r.raisons)
+        t.push_back(raison.texte);
+    return t;
+}
+
+struct cas_correction {
+    const char* nom;
+    String source;
+    String cas;  // the statements of the one case
+    bool reussi;
+    std::vector<String> raisons;
+};
+
+const cas_correction corrections[] = {
+    {"reussi", somme, "memoire $0100 : 2, 3\nattendu $0110 : 5\nsortie 5\nfin arret\nregistres A=5 X=0 Z=0 C=0\npas_max 5",
+     true, {}},
+    {"octet faux", somme, "memoire $0100 : $80, $16\nattendu $0110 : $97", false,
+     {"octet a $0110 : attendu $97, obtenu $96"}},
+    {"plusieurs octets faux", somme, "attendu $0110 : 1, 2, 3", false,
+     {"octet a $0110 : attendu $01, obtenu $00 (et 2 autres octets faux)"}},
+    {"deux octets faux", somme, "attendu $0110 : 1, 2", false,
+     {"octet a $0110 : attendu $01, obtenu $00 (et 1 autre octet faux)"}},
+    {"nombre de sorties", somme, "sortie 1, 2", false, {"port de sortie : attendu 2 valeurs, obtenu 1"}},
+    {"aucune sortie attendue", somme, "sortie aucune", false, {"port de sortie : attendu 0 valeur, obtenu 1"}},
+    {"sortie fausse", somme, "memoire $0100 : 1, 1\nsortie 3", false, {"port de sortie : valeur 1 attendue $03, obtenue $02"}},
+    {"limite de pas", somme, "pas 3\nfin arret", false, {"limite de pas atteinte (3 pas)"}},
+    {"limite attendue", somme, "fin limite", false, {"fin attendue : limite de pas, obtenue : arret"}},
+    {"instruction invalide", "        NOP\nEND", "memoire $0001 : $FF\nfin arret", false,
+     {"fin attendue : arret, obtenue : instruction invalide"}},
+    {"plus de pas", somme, "pas_max 4", false, {"plus de 4 pas : 5"}},
+    {"registres", somme, "memoire $0100 : $7F, 1\nregistres A=$7F X=$0001 N=0 V=0", false,
+     {"registre A : attendu $7F, obtenu $80", "registre X : attendu $0001, obtenu $0000", "drapeau N : attendu 0, obtenu 1",
+      "drapeau V : attendu 0, obtenu 1"}},
+    {"entree lue", "        LOAD $FF01\n        ADD $FF01\n        STORE $0110\nfin:\n        B fin:\nEND",
+     "entree 4, 5\nattendu $0110 : 9", true, {}},
+    {"ne s'assemble pas", "        LOAD $0100\nfin\n        B fin:\nEND", "fin arret", false,
+     {"ne s'assemble pas : ERREUR de syntaxe en ligne 2 : tentative de decodage de la chaine debutant par \"f\" "
+      "peut-etre est-ce une etiquette ne finissant pas par \":\" ?"}},
+    {"sans END", "        LOAD $0100\nfin:\n        B fin:", "fin arret", false,
+     {"ne s'assemble pas : ERREUR de syntaxe en ligne 3 : La fin de programme \"END\" est peut-etre manquante ?"}},
+};
+
+class correction_source : public ::testing::TestWithParam<cas_correction> {};
+
+TEST_P(correction_source, raisons)
+{
+    const exercice e = lire("titre T\ncas \"c\" 3\n" + GetParam().cas + "\n");
+    const correction_rendu c = corriger_source(e, GetParam().source);
+    ASSERT_EQ(1u, c.cas.size());
+    EXPECT_TRUE(c.cas[0].corrige);
+    EXPECT_EQ(GetParam().reussi, c.cas[0].reussi);
+    EXPECT_EQ(GetParam().raisons, textes(c.cas[0]));
+    EXPECT_EQ(GetParam().reussi ? 3u : 0u, points_obtenus(e, c));
+}
+
+INSTANTIATE_TEST_SUITE_P(table, correction_source, ::testing::ValuesIn(corrections), outils_machine::nom_du_cas<cas_correction>);
+
+// Each case starts from the program's memory: the bytes and inputs of one do not reach the
+// next, nor what its run wrote.
+TEST(correction, machine_remise_au_depart_entre_les_cas)
+{
+    const String source = "        LOAD $0110\n        ADD $0100\n        ADD $FF01\n        STORE $0110\nfin:\n"
+                          "        B fin:\nEND";
+    const exercice e = lire("titre T\ncas \"a\" 1\nmemoire $0100 : 7\nentree 1\nattendu $0110 : 8\n"
+                            "cas \"b\" 2\nattendu $0110 : 0\ncas \"c\" 4\nentree 2\nattendu $0110 : 2\n");
+    const correction_rendu c = corriger_source(e, source);
+    for (const resultat_cas& r : c.cas)
+        EXPECT_TRUE(r.reussi) << (r.raisons.empty() ? "" : r.raisons[0].texte);
+    EXPECT_EQ(7u, points_obtenus(e, c));
+}
+
+// A program writing the output port without end: its values are kept up to the bound, all
+// counted.
+TEST(correction, sorties_sans_fin_bornees)
+{
+    const String source = "boucle:\n        STORE $FF00\n        B boucle:\nEND";
+    const exercice e = lire("titre T\ncas \"a\" 1\npas 1000000\nsortie 0\n");
+    const correction_rendu c = corriger_source(e, source);
+    EXPECT_EQ((std::vector<String>{"limite de pas atteinte (1000000 pas)", "port de sortie : attendu 1 valeur, obtenu 500000"}),
+              textes(c.cas[0]));
+}
+
+TEST(correction, enregistrements_relus)
+{
+    correction_rendu c;
+    c.cas.resize(3);
+    resultat_cas echec;
+    echec.reussi = false;
+    echec.raisons = {{"octet faux a $0110", "octet a $0110 : attendu $96, obtenu $8C"}, {"g:2\n", "texte\n:9"}};
+    resultat_cas succes;
+    succes.reussi = true;
+    const String octets = coder_fichier("Somme.acc") + coder_cas(0, succes) + coder_cas(2, echec)
+                          + coder_probleme({"temps", "temps de calcul depasse (1 s)"}) + coder_cas(7, echec);
+    EXPECT_EQ(5u, decoder_correction(octets, c));
+    EXPECT_EQ("Somme.acc", c.fichier);
+    EXPECT_TRUE(c.cas[0].corrige && c.cas[0].reussi);
+    EXPECT_FALSE(c.cas[1].corrige);
+    EXPECT_TRUE(c.cas[2].corrige);
+    EXPECT_FALSE(c.cas[2].reussi);
+    ASSERT_EQ(2u, c.cas[2].raisons.size());
+    EXPECT_EQ("g:2\n", c.cas[2].raisons[1].genre);
+    EXPECT_EQ("texte\n:9", c.cas[2].raisons[1].texte);
+    EXPECT_EQ("temps de calcul depasse (1 s)", c.probleme.texte);
+
+    // The cases without result fail with the problem.
+    completer_correction(c);
+    EXPECT_TRUE(c.cas[1].corrige);
+    ASSERT_EQ(1u, c.cas[1].raisons.size());
+    EXPECT_EQ("temps de calcul depasse (1 s)", c.cas[1].raisons[0].texte);
+}
+
+// A child stopped mid-write leaves a cut record: the whole ones before it are read.
+TEST(correction, enregistrement_coupe)
+{
+    resultat_cas succes;
+    succes.reussi = true;
+    const String entier = coder_cas(0, succes);
+    const String suivant = coder_cas(1, succes);
+    for (std::size_t coupe = 0; coupe < suivant.size(); ++coupe) {
+        correction_rendu c;
+        c.cas.resize(2);
+        EXPECT_EQ(1u, decoder_correction(entier + suivant.substr(0, coupe), c)) << coupe;
+        EXPECT_TRUE(c.cas[0].reussi);
+        EXPECT_FALSE(c.cas[1].corrige);
+    }
+}
+
+}  // namespace

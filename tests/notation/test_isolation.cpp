@@ -1,0 +1,131 @@
+// Work in children under limits: a child that crashes, runs away or fills its memory ends
+// alone, with how it ended and what it sent before; the others run as if it were not there.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "isolation.h"
+
+namespace {
+
+std::map<std::size_t, resultat_enfant> executer(std::size_t nombre, unsigned paralleles, const limites_enfant& limites,
+                                                const std::function<void(std::size_t, canal_enfant&)>& travail)
+{
+    std::map<std::size_t, resultat_enfant> resultats;
+    EXPECT_TRUE(executer_isoles(nombre, paralleles, limites, travail,
+                                [&](std::size_t k, const resultat_enfant& r) { resultats[k] = r; }));
+    return resultats;
+}
+
+volatile uint64_t compteur = 0;
+
+// Work 1 crashes, 2 runs forever, 3 allocates without end; 0 and 4 answer.
+void travaux(std::size_t k, canal_enfant& canal)
+{
+    canal.envoyer("debut " + std::to_string(k) + ";");
+    switch (k) {
+    case 1:
+        std::abort();
+    case 2:
+        while (true)
+            compteur = compteur + 1;
+    case 3: {
+        std::vector<std::vector<char>> blocs;
+        while (true)
+            blocs.emplace_back(1u << 20, 'x');
+    }
+    default:
+        canal.envoyer("fin " + std::to_string(k));
+    }
+}
+
+TEST(isolation, chaque_enfant_finit_seul)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sans limite de memoire sous AddressSanitizer";
+#endif
+    limites_enfant limites;
+    limites.secondes_cpu = 1;
+    limites.octets_memoire = 64u << 20;
+    const auto r = executer(5, 2, limites, travaux);
+    ASSERT_EQ(5u, r.size());
+    EXPECT_EQ(fin_enfant::normale, r.at(0).fin);
+    EXPECT_EQ("debut 0;fin 0", r.at(0).octets);
+    EXPECT_EQ(fin_enfant::signal, r.at(1).fin);
+    EXPECT_EQ(SIGABRT, r.at(1).numero);
+    EXPECT_EQ("debut 1;", r.at(1).octets);
+    EXPECT_EQ(fin_enfant::temps, r.at(2).fin);
+    EXPECT_EQ("debut 2;", r.at(2).octets);
+    EXPECT_EQ(fin_enfant::memoire, r.at(3).fin);
+    EXPECT_EQ("debut 3;", r.at(3).octets);
+    EXPECT_EQ(fin_enfant::normale, r.at(4).fin);
+    EXPECT_EQ("debut 4;fin 4", r.at(4).octets);
+
+    EXPECT_EQ("arret anormal du correcteur (signal 6)", decrire_fin(r.at(1), limites).texte);
+    EXPECT_EQ("temps de calcul depasse (1 s)", decrire_fin(r.at(2), limites).texte);
+    EXPECT_EQ("memoire depassee (64 Mo)", decrire_fin(r.at(3), limites).texte);
+    EXPECT_EQ("", decrire_fin(r.at(0), limites).texte);
+}
+
+// The same crash and runaway in a sanitizer build (no memory limit there).
+TEST(isolation, arret_et_boucle)
+{
+    limites_enfant limites;
+    limites.secondes_cpu = 1;
+    const auto r = executer(3, 3, limites, travaux);
+    EXPECT_EQ(fin_enfant::signal, r.at(1).fin);
+    EXPECT_EQ(fin_enfant::temps, r.at(2).fin);
+    EXPECT_EQ("debut 0;fin 0", r.at(0).octets);
+}
+
+// More than a pipe holds: the parent reads while the child writes.
+TEST(isolation, beaucoup_d_octets)
+{
+    const auto r = executer(2, 2, limites_enfant(), [](std::size_t k, canal_enfant& canal) {
+        for (int bloc = 0; bloc < 64; ++bloc)
+            canal.envoyer(String(65536, static_cast<char>('a' + k)));
+    });
+    EXPECT_EQ(String(64 * 65536, 'a'), r.at(0).octets);
+    EXPECT_EQ(String(64 * 65536, 'b'), r.at(1).octets);
+}
+
+// An exception that is not a lack of memory, and an exit status of the work's own.
+TEST(isolation, exception_et_statut)
+{
+    const auto r = executer(2, 1, limites_enfant(), [](std::size_t k, canal_enfant&) {
+        if (k == 0)
+            throw 3;
+        std::_Exit(5);
+    });
+    EXPECT_EQ(fin_enfant::exception, r.at(0).fin);
+    EXPECT_EQ(fin_enfant::statut, r.at(1).fin);
+    EXPECT_EQ(5, r.at(1).numero);
+}
+
+// The children write no file.
+TEST(isolation, aucun_fichier_ecrit)
+{
+    const auto r = executer(1, 1, limites_enfant(), [](std::size_t, canal_enfant& canal) {
+        FILE* f = std::fopen("/dev/shm/tarvik_isolation_test", "w");
+        const bool ecrit = f != nullptr && std::fputs("x", f) >= 0 && std::fflush(f) == 0;
+        canal.envoyer(ecrit ? "ecrit" : "refuse");
+    });
+    std::remove("/dev/shm/tarvik_isolation_test");
+    // The write past the size limit 0 is refused (its signal ends the child, or fails the write).
+    EXPECT_TRUE(r.at(0).octets == "refuse" || r.at(0).fin == fin_enfant::signal) << r.at(0).octets;
+}
+
+// One child at a time: they end in the order they started.
+TEST(isolation, un_a_la_fois_dans_l_ordre)
+{
+    std::vector<std::size_t> ordre;
+    EXPECT_TRUE(executer_isoles(4, 1, limites_enfant(), [](std::size_t, canal_enfant&) {},
+                                [&](std::size_t k, const resultat_enfant&) { ordre.push_back(k); }));
+    EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3}), ordre);
+    EXPECT_GE(coeurs_disponibles(), 1u);
+}
+
+}  // namespace

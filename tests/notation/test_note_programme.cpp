@@ -1,0 +1,343 @@
+// The real tarvik-note: the example class against its golden notes.csv and feedback, the
+// same files whatever -j, submissions that run away, crash their child or fill its memory
+// losing only their own marks, a read-only submission, the output folder in every state,
+// the exercise and arguments refused, and the standard output that cannot be written.
+#include <gtest/gtest.h>
+
+#include "outils_machine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "execution.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const String classe = String(TARVIK_EXEMPLES) + "/classe";
+
+resultat_execution noter(const std::vector<String>& arguments, const String& dossier,
+                         const std::vector<String>& environnement = {})
+{
+    return executer_programme(TARVIK_NOTE, arguments, dossier, environnement);
+}
+
+// The example class's submissions, copied into a folder of the test's own.
+String copie_classe()
+{
+    const String dossier = dossier_temporaire();
+    fs::copy(classe + "/rendus", dossier + "/rendus", fs::copy_options::recursive);
+    fs::copy(classe + "/exercice.txt", dossier + "/exercice.txt");
+    return dossier;
+}
+
+std::vector<String> rendus_de(const String& dossier)
+{
+    std::vector<String> rendus;
+    for (const auto& entree : fs::directory_iterator(dossier + "/rendus"))
+        rendus.push_back("rendus/" + entree.path().filename().string());
+    std::sort(rendus.begin(), rendus.end());
+    return rendus;
+}
+
+std::vector<String> arguments(const String& exercice, const std::vector<String>& rendus,
+                              const std::vector<String>& options)
+{
+    std::vector<String> a{exercice};
+    a.insert(a.end(), rendus.begin(), rendus.end());
+    a.insert(a.end(), options.begin(), options.end());
+    return a;
+}
+
+// Every file of a folder, by relative name, with its bytes.
+std::map<String, String> contenu(const String& dossier)
+{
+    std::map<String, String> fichiers;
+    for (const auto& entree : fs::recursive_directory_iterator(dossier))
+        if (entree.is_regular_file())
+            fichiers[fs::relative(entree.path(), dossier).string()] = lire_fichier(entree.path().string());
+    return fichiers;
+}
+
+TEST(note, classe_d_exemple)
+{
+    const String dossier = copie_classe();
+    const resultat_execution r = noter(arguments("exercice.txt", rendus_de(dossier), {"-o", "notes"}), dossier);
+    EXPECT_EQ(0, r.statut) << r.erreur;
+    EXPECT_EQ("", r.erreur);
+    EXPECT_EQ("12 rendus corriges, moyenne 4.8 / 10 : notes/notes.csv, notes/retours/, notes/rapport.pdf, "
+              "notes/rapport.txt\n",
+              r.sortie);
+    EXPECT_EQ(lire_fichier(classe + "/notes.csv"), lire_fichier(dossier + "/notes/notes.csv"));
+    EXPECT_EQ(12, std::distance(fs::directory_iterator(dossier + "/notes/retours"), fs::directory_iterator()));
+    // The signed test: the high byte wrong on the large values, the hidden case without them.
+    EXPECT_EQ("Somme sans signe de cinq octets\r\n"
+              "Resultat de In\xC3\xA8s Haddad : 7 / 10 points\r\n"
+              "Fichier corrige : somme.acc\r\n"
+              "\r\n"
+              "Cas 1 \"petits nombres\" : reussi, 2 / 2\r\n"
+              "Cas 2 \"exemple du cours\" : reussi, 2 / 2\r\n"
+              "Cas 3 \"grands nombres\" : echoue, 0 / 2\r\n"
+              "  octet a $0111 : attendu $03, obtenu $04\r\n"
+              "  Les octets sont sans signe : la retenue (BC, BNC) compte, pas le signe.\r\n"
+              "Cas 4 \"somme remise a zero\" : reussi, 1 / 1\r\n"
+              "Cas 5 \"port de sortie\" : reussi, 1 / 1\r\n"
+              "Cas 6 \"rapide\" : reussi, 1 / 1\r\n"
+              "Cas 7 (cache) : echoue, 0 / 1\r\n"
+              "  Pensez aux plus grandes valeurs possibles.\r\n",
+              lire_fichier(dossier + "/notes/retours/In\xC3\xA8s Haddad.txt"));
+    const String karim = lire_fichier(dossier + "/notes/retours/Karim Benali.txt");
+    EXPECT_NE(String::npos, karim.find("Rendu : ne s'assemble pas : ERREUR de syntaxe en ligne 24 : La fin de programme "
+                                       "\"END\" est peut-etre manquante ?\r\n"));
+    const String chloe = lire_fichier(dossier + "/notes/retours/Chlo\xC3\xA9 Martin.txt");
+    EXPECT_NE(String::npos, chloe.find("Cas 6 \"rapide\" : echoue, 0 / 1\r\n  limite de pas atteinte (100000 pas)\r\n"
+                                       "  plus de 200 pas : 100000\r\n"));
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/retours/Emma Garcia.txt")
+                                .find("Rendu : aucun fichier .acc dans le dossier\r\n"));
+    // Nothing written beside the submissions.
+    for (const auto& entree : fs::recursive_directory_iterator(dossier + "/rendus")) {
+        if (entree.is_regular_file()) {
+            EXPECT_TRUE(fs::exists(classe + "/" + fs::relative(entree.path(), dossier).string())) << entree.path();
+        }
+    }
+    // The report, a sound PDF.
+    EXPECT_EQ(0, std::system(("qpdf --check '" + dossier + "/notes/rapport.pdf' > /dev/null").c_str()));
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/rapport.txt").find("Etudiant# Total# C1# C2# C3# C4# C5# C6# C7"));
+}
+
+// The same bytes in every file, one child at a time or two, the submissions given in
+// another order.
+TEST(note, memes_fichiers_quel_que_soit_j)
+{
+    const String dossier = copie_classe();
+    std::vector<String> rendus = rendus_de(dossier);
+    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {"-j", "1", "-o", "j1"}), dossier).statut);
+    std::reverse(rendus.begin(), rendus.end());
+    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {"-j", "2", "-o", "j2"}), dossier).statut);
+    const auto un = contenu(dossier + "/j1");
+    EXPECT_EQ(15u, un.size());
+    EXPECT_EQ(un, contenu(dossier + "/j2"));
+}
+
+// A read-only folder is graded: nothing is written beside the source.
+TEST(note, rendu_en_lecture_seule)
+{
+    const String dossier = copie_classe();
+    const String aline = dossier + "/rendus/Aline Moreau_100231_assignsubmission_file_";
+    ASSERT_EQ(0, ::chmod(aline.c_str(), 0555));
+    const resultat_execution r = noter({"exercice.txt", aline, "-o", "n"}, dossier);
+    ::chmod(aline.c_str(), 0755);
+    EXPECT_EQ(0, r.statut) << r.erreur;
+    EXPECT_EQ("nom,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
+              "\r\nAline Moreau,10,2,2,2,1,1,1,1\r\n",
+              lire_fichier(dossier + "/n/notes.csv"));
+}
+
+// A source that never stops, against a case with the largest step limit: its child runs out
+// of processor time and that submission loses its marks; a source of a million lines fills
+// its child's memory; the others are graded as without them.
+TEST(note, boucle_et_memoire_ne_coutent_que_leurs_points)
+{
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/ex.txt",
+                   "titre Boucle\ncas \"a\" 1\npas 100000\nfin arret\ncas \"b\" 2\npas 4294967295\nfin arret\n");
+    ecrire_fichier(dossier + "/juste.acc", "fin:\n        B fin:\nEND");
+    ecrire_fichier(dossier + "/boucle.acc", "fin:\n        NOP\n        B fin:\nEND");
+    String gros;
+    for (int k = 0; k < 262000; ++k)
+        gros += "NOP\n";
+    ecrire_fichier(dossier + "/gros.acc", gros + "END");
+    std::vector<String> options = {"-t", "1", "-j", "2", "-o", "n"};
+#if !defined(__SANITIZE_ADDRESS__)
+    options.insert(options.end(), {"-m", "16"});
+#endif
+    const resultat_execution r = noter(arguments("ex.txt", {"boucle.acc", "gros.acc", "juste.acc"}, options), dossier);
+    EXPECT_EQ(0, r.statut) << r.erreur;
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ("nom,total,a,b\r\nboucle,0,0,0\r\ngros,0,0,0\r\njuste,3,1,2\r\n", lire_fichier(dossier + "/n/notes.csv"));
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/n/retours/gros.txt").find("Rendu : memoire depassee (16 Mo)\r\n"));
+#endif
+    const String boucle = lire_fichier(dossier + "/n/retours/boucle.txt");
+    // The first case ended at its limit before the child's time ran out, and keeps its reason.
+    EXPECT_NE(String::npos, boucle.find("Rendu : temps de calcul depasse (1 s)\r\n")) << boucle;
+    EXPECT_NE(String::npos, boucle.find("Cas 1 \"a\" : echoue, 0 / 1\r\n  limite de pas atteinte (100000 pas)\r\n"))
+        << boucle;
+    EXPECT_NE(String::npos, boucle.find("Cas 2 \"b\" : echoue, 0 / 2\r\n"));
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/n/retours/juste.txt").find("Resultat de juste : 3 / 3 points"));
+}
+
+// The results replace what stood there, whole; a name that cannot be replaced is reported
+// with status 3, the others written.
+TEST(note, dossier_de_sortie)
+{
+    const String dossier = copie_classe();
+    const String aline = "rendus/Aline Moreau_100231_assignsubmission_file_";
+    ASSERT_EQ(0, ::mkdir((dossier + "/n").c_str(), 0777));
+    ecrire_fichier(dossier + "/n/notes.csv", "ancien");
+    ecrire_fichier(dossier + "/n/autre.txt", "garde");
+    ASSERT_EQ(0, ::symlink((dossier + "/exercice.txt").c_str(), (dossier + "/n/rapport.txt").c_str()));
+    EXPECT_EQ(0, noter({"exercice.txt", aline, "-o", "n"}, dossier).statut);
+    EXPECT_EQ(0u, lire_fichier(dossier + "/n/notes.csv").find("nom,total,"));
+    EXPECT_EQ("garde", lire_fichier(dossier + "/n/autre.txt"));
+    // The link was replaced, its target left as it was.
+    EXPECT_FALSE(fs::is_symlink(dossier + "/n/rapport.txt"));
+    EXPECT_EQ(lire_fichier(classe + "/exercice.txt"), lire_fichier(dossier + "/exercice.txt"));
+
+    // A FIFO in the way is refused at once, nothing waits for a reader.
+    std::remove((dossier + "/n/notes.csv").c_str());
+    ASSERT_EQ(0, ::mkfifo((dossier + "/n/notes.csv").c_str(), 0666));
+    const resultat_execution fifo = noter({"exercice.txt", aline, "-o", "n"}, dossier);
+    EXPECT_EQ(3, fifo.statut);
+    EXPECT_EQ("tarvik-note : fichier non ecrit : n/notes.csv\n", fifo.erreur);
+    EXPECT_TRUE(fs::is_fifo(dossier + "/n/notes.csv"));
+    EXPECT_TRUE(fs::exists(dossier + "/n/retours/Aline Moreau.txt"));
+
+    // A file where the folder should be: nothing graded.
+    ecrire_fichier(dossier + "/fichier", "x");
+    const resultat_execution fichier = noter({"exercice.txt", aline, "-o", "fichier"}, dossier);
+    EXPECT_EQ(3, fichier.statut);
+    EXPECT_EQ("tarvik-note : dossier des resultats impossible : fichier\n", fichier.erreur);
+    EXPECT_EQ("", fichier.sortie);
+}
+
+// Killed while it grades, the grader leaves the files of an earlier run as they were, and
+// no file of its own half-written: files are written only when all is graded, each whole.
+TEST(note, interrompu_par_sigkill)
+{
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/ex.txt", "titre B\ncas \"b\" 1\npas 4294967295\nfin arret\n");
+    ecrire_fichier(dossier + "/boucle.acc", "fin:\n        NOP\n        B fin:\nEND");
+    ASSERT_EQ(0, ::mkdir((dossier + "/n").c_str(), 0777));
+    ecrire_fichier(dossier + "/n/notes.csv", "ancien");
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        ::chdir(dossier.c_str());
+        ::execl(TARVIK_NOTE, TARVIK_NOTE, "ex.txt", "boucle.acc", "-o", "n", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(enfant, SIGKILL);
+    int etat = 0;
+    ::waitpid(enfant, &etat, 0);
+    EXPECT_TRUE(WIFSIGNALED(etat));
+    EXPECT_EQ("ancien", lire_fichier(dossier + "/n/notes.csv"));
+    for (const auto& entree : fs::recursive_directory_iterator(dossier + "/n"))
+        EXPECT_EQ("notes.csv", entree.path().filename().string());
+}
+
+struct cas_refus {
+    const char* nom;
+    String exercice;
+    std::vector<String> arguments;
+    int statut;
+    String erreur;
+};
+
+const cas_refus refus[] = {
+    {"mot inconnu", "titre T\ncas \"a\" 1\n  fin arret\n  sorties 1\n", {"ex.txt", "a.acc"}, 1,
+     "tarvik-note : ex.txt : ligne 4 : mot inconnu : sorties (titre, cas, memoire, entree, pas, attendu, sortie, fin, "
+     "registres, pas_max, retour, cache)\n"},
+    {"exercice introuvable", "", {"absent.txt", "a.acc"}, 1, "tarvik-note : absent.txt : fichier introuvable\n"},
+    {"exercice dossier", "", {".", "a.acc"}, 1, "tarvik-note : . : pas un fichier ordinaire\n"},
+    {"rendu introuvable", "titre T\ncas \"a\" 1\nfin arret\n", {"ex.txt", "absent"}, 2,
+     "tarvik-note : rendu introuvable : absent\n"},
+    {"sans rendu", "", {"ex.txt"}, 2, "tarvik-note : aucun rendu a corriger apres l'exercice\n"},
+    {"sans argument", "", {}, 2, "tarvik-note : exercice manquant (tarvik-note -h : l'aide)\n"},
+    {"option inconnue", "", {"-x", "ex.txt", "a.acc"}, 2, "tarvik-note : option inconnue : -x\n"},
+    {"j nul", "", {"ex.txt", "a.acc", "-j", "0"}, 2, "tarvik-note : -j : nombre invalide : 0 (en decimal, de 1 a 1024)\n"},
+    {"t hexadecimal", "", {"ex.txt", "a.acc", "-t", "$10"}, 2,
+     "tarvik-note : -t : temps invalide : $10 (en secondes, de 1 a 86400)\n"},
+    {"m trop petit", "", {"ex.txt", "a.acc", "-m", "15"}, 2, "tarvik-note : -m : memoire invalide : 15 (en Mo, de 16 a 1048576)\n"},
+    {"o sans valeur", "", {"ex.txt", "a.acc", "-o"}, 2, "tarvik-note : valeur manquante apres -o\n"},
+};
+
+class note_refus : public ::testing::TestWithParam<cas_refus> {};
+
+TEST_P(note_refus, message_et_statut)
+{
+    const String dossier = dossier_temporaire();
+    if (!GetParam().exercice.empty())
+        ecrire_fichier(dossier + "/ex.txt", GetParam().exercice);
+    ecrire_fichier(dossier + "/a.acc", "fin:\n        B fin:\nEND");
+    const resultat_execution r = noter(GetParam().arguments, dossier);
+    EXPECT_EQ(GetParam().statut, r.statut);
+    EXPECT_EQ(GetParam().erreur, r.erreur);
+    EXPECT_EQ("", r.sortie);
+    EXPECT_FALSE(fs::exists(dossier + "/notes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(table, note_refus, ::testing::ValuesIn(refus), outils_machine::nom_du_cas<cas_refus>);
+
+// An exercise that is a FIFO is refused at once, without waiting for a writer.
+TEST(note, exercice_fifo)
+{
+    const String dossier = dossier_temporaire();
+    ASSERT_EQ(0, ::mkfifo((dossier + "/ex.txt").c_str(), 0666));
+    ecrire_fichier(dossier + "/a.acc", "NOP\nEND");
+    const resultat_execution r = noter({"ex.txt", "a.acc"}, dossier);
+    EXPECT_EQ(1, r.statut);
+    EXPECT_EQ("tarvik-note : ex.txt : pas un fichier ordinaire\n", r.erreur);
+}
+
+// A FIFO given as a submission is graded 0 with its reason, never opened.
+TEST(note, rendu_fifo)
+{
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/ex.txt", "titre T\ncas \"a\" 1\nfin arret\n");
+    ASSERT_EQ(0, ::mkfifo((dossier + "/tube.acc").c_str(), 0666));
+    const resultat_execution r = noter({"ex.txt", "tube.acc"}, dossier);
+    EXPECT_EQ(0, r.statut) << r.erreur;
+    EXPECT_EQ("nom,total,a\r\ntube,0,0\r\n", lire_fichier(dossier + "/notes/notes.csv"));
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/retours/tube.txt")
+                                .find("Rendu : rendu ni fichier ni dossier (une FIFO, un peripherique...) : non ouvert"));
+}
+
+// A full standard output is an error: said, and status 3; the results are written.
+TEST(note, sortie_standard_pleine)
+{
+    const String dossier = copie_classe();
+    const int statut = std::system(("cd '" + dossier + "' && '" + TARVIK_NOTE
+                                    + "' exercice.txt 'rendus/Aline Moreau_100231_assignsubmission_file_' > /dev/full 2> erreur")
+                                       .c_str());
+    EXPECT_EQ(3, WEXITSTATUS(statut));
+    EXPECT_EQ("tarvik-note : erreur d'ecriture sur la sortie standard : No space left on device\n",
+              lire_fichier(dossier + "/erreur"));
+    EXPECT_TRUE(fs::exists(dossier + "/notes/notes.csv"));
+}
+
+// -f without a display: one line, the results written, status 0; no window library loaded.
+TEST(note, fenetre_sans_affichage)
+{
+    const String dossier = copie_classe();
+    const resultat_execution r = noter({"-f", "exercice.txt", "rendus/Aline Moreau_100231_assignsubmission_file_"}, dossier,
+                                       {"LD_DEBUG=files"});
+    EXPECT_EQ(0, r.statut);
+    EXPECT_NE(String::npos, r.erreur.find("tarvik-note : aucun affichage X disponible pour le rapport (DISPLAY) ; les "
+                                          "resultats sont dans notes/\n"));
+    for (const String& bibliotheque : bibliotheques_chargees(r.erreur))
+        EXPECT_EQ(String::npos, bibliotheque.find("fltk")) << bibliotheque;
+    EXPECT_TRUE(fs::exists(dossier + "/notes/rapport.pdf"));
+}
+
+TEST(note, aide_et_version)
+{
+    const String dossier = dossier_temporaire();
+    const resultat_execution v = noter({"-v"}, dossier);
+    EXPECT_EQ(0, v.statut);
+    EXPECT_EQ(String("TARVIK-NOTE : correcteur de rendus pour la machine a accumulateur  ") + TARVIK_VERSION + "\n", v.sortie);
+    const resultat_execution h = noter({"-h"}, dossier);
+    EXPECT_EQ(0, h.statut);
+    EXPECT_NE(String::npos, h.sortie.find("tarvik-note exercice.txt RENDU... [-o DOSSIER] [-j N]"));
+}
+
+}  // namespace
