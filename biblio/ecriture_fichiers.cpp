@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <random>
 #include <sstream>
-#include <sys/random.h>
 #include <unistd.h>
 
 const char* const prefixe_provisoire = "biblio";
@@ -40,8 +39,9 @@ String nom_provisoire(const char* prefixe, std::mt19937& hasard)
 
 std::mt19937 hasard_neuf()
 {
+    // getentropy: the system's random bytes, in the C libraries of Linux and of WebAssembly.
     unsigned graine = 0;
-    if (getrandom(&graine, sizeof graine, 0) != static_cast<ssize_t>(sizeof graine))
+    if (getentropy(&graine, sizeof graine) != 0)
         graine = static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(getpid());
     return std::mt19937(graine);
 }

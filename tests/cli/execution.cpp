@@ -69,10 +69,16 @@ std::vector<String> bibliotheques_chargees(const String& rapport)
     return noms;
 }
 
+String programme_teste(const char* variable, const String& construit)
+{
+    const char* nomme = std::getenv(variable);
+    return nomme != nullptr && *nomme != '\0' ? String(nomme) : construit;
+}
+
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier,
                                    const reglages_execution& reglages)
 {
-    return executer_programme(TARVIK_PROGRAMME, arguments, dossier, {}, reglages);
+    return executer_programme(programme_teste("TARVIK_PROGRAMME", TARVIK_PROGRAMME), arguments, dossier, {}, reglages);
 }
 
 resultat_execution executer_programme(const String& programme, const std::vector<String>& arguments,

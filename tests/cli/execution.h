@@ -31,8 +31,13 @@ struct reglages_execution {
     unsigned secondes_max = 0;
 };
 
-// Runs the assembler with these arguments in the folder, without a display and with no
-// standard input.
+// The program a test runs: the path that the environment variable names when it is set (so
+// that the same tests run the web build's programs under node, build-web/tarvik and
+// build-web/tarvik-simu), else the program built beside the tests.
+String programme_teste(const char* variable, const String& construit);
+
+// Runs the assembler (TARVIK_PROGRAMME) with these arguments in the folder, without a display
+// and with no standard input.
 resultat_execution executer_tarvik(const std::vector<String>& arguments, const String& dossier,
                                    const reglages_execution& reglages = reglages_execution());
 

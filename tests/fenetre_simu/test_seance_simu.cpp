@@ -8,6 +8,7 @@
 #include "execution.h"
 #include "listing.h"
 #include "noms_fichiers.h"
+#include "outils_machine.h"
 #include "seance_simu.h"
 #include "textes_machine.h"
 
@@ -245,4 +246,55 @@ TEST(SeanceSimu, PasDesTicsRalentis)
         }
         EXPECT_EQ(3 * vitesse, somme) << "three seconds at " << vitesse << " steps a second";
     }
+}
+
+TEST(SeanceSimu, SortiesDuPortEffaceesParInit)
+{
+    auto seance = seance_sur(ecrire_programme(outils_machine::source_a_rebours(2)));
+    EXPECT_EQ(fin_execution::arret, seance->tranche(100));
+    EXPECT_EQ("sortie $02 (2)\nsortie $01 (1)\n", seance->sorties().prendre());
+    EXPECT_EQ(1, seance->sortie()) << "the lamps show the last write";
+    seance->init();
+    seance->pas();
+    seance->pas();
+    seance->init();
+    EXPECT_EQ("", seance->sorties().prendre());
+}
+
+// The texts that the window and the page show after each action.
+TEST(SeanceSimu, TextesDesActions)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    EXPECT_EQ(seance->nom_fichier() + " ouvert (" + seance->origine_lignes() + ")", seance->texte_ouvert());
+    const instruction_lue premiere = lire_instruction(seance->machine().memoire(), seance->machine().pc());
+    seance->pas();
+    EXPECT_EQ("pas 1 : $0000  LOADI $05", seance->texte_pas(premiere));
+    ASSERT_TRUE(seance->retour());
+    EXPECT_EQ("pas 1 defait : $0000  LOADI $05", seance->texte_defait());
+    ASSERT_TRUE(seance->basculer_point_arret(2));
+    EXPECT_EQ("point d'arret pose en $0002", seance->texte_point_arret(2));
+    ASSERT_TRUE(seance->basculer_point_arret(2));
+    EXPECT_EQ("point d'arret retire de $0002", seance->texte_point_arret(2));
+    EXPECT_EQ(message_sans_instruction, seance->texte_point_arret(0));
+    EXPECT_EQ("adresse non comprise : \"zz\" ($hhhh, un nombre decimal ou une etiquette)",
+              seance_simu::texte_adresse_incomprise("zz"));
+    EXPECT_EQ("memoire a partir de $0080", seance_simu::texte_memoire(0x80));
+}
+
+// The trace as the viewer's text export writes it: the report's lines, a rule for each
+// column or rule line, CR LF; the machine left as it was.
+TEST(SeanceSimu, TraceEnTexte)
+{
+    auto seance = seance_sur(ecrire_programme(source_somme));
+    seance->tranche(100);
+    const String texte = seance->trace_texte();
+    const String regle(55, '-');
+    EXPECT_EQ(0u, texte.find(regle + "\r\nTrace de "));
+    EXPECT_NE(String::npos, texte.find("\r\npas# adresse# octets# instruction# registres apres le pas# port\r\n"));
+    const String derniere = "\r\n3# $0004# 7A 00 00# B 0# A=$08 X=$0000 N=0 Z=0 V=0 C=0# \r\n";
+    ASSERT_GT(texte.size(), derniere.size());
+    EXPECT_EQ(derniere, texte.substr(texte.size() - derniere.size())) << "the last step ends the text";
+    EXPECT_EQ(String::npos, texte.find("\r\r")) << "one CR a line end";
+    EXPECT_EQ(3u, seance->machine().pas_faits());
+    EXPECT_EQ(fin_execution::arret, seance->fin());
 }

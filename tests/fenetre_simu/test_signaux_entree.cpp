@@ -110,3 +110,38 @@ TEST(SignauxEntree, LesLecturesGardeesSontBornees)
     EXPECT_EQ(0x02, entree.lire());
     EXPECT_EQ(0x03, entree.lire());
 }
+
+TEST(SignauxEntree, UneListeEstLueCommeLesValeursDeE)
+{
+    auto machine = machine_du_source(source_lectures);
+    signaux_entree entree;
+    machine->source(&entree);
+    entree.signaux(0xFF, 0xFF);
+    entree.valeurs({5, 7});
+    EXPECT_TRUE(entree.liste());
+    // One value a read, then 0: the signals are not read.
+    machine->executer_tranche(100);
+    EXPECT_EQ(5, machine->octet(0x0200));
+    EXPECT_EQ(7, machine->octet(0x0201));
+    EXPECT_EQ(0, machine->octet(0x0202));
+    // Retour gives the last value read back, and a change of the signals keeps it.
+    ASSERT_TRUE(machine->retour());
+    ASSERT_TRUE(machine->retour());
+    ASSERT_TRUE(machine->retour());
+    ASSERT_TRUE(machine->retour());
+    entree.signaux(0x01, 0x00);
+    EXPECT_EQ(1u, entree.rendus());
+    machine->executer_tranche(100);
+    EXPECT_EQ(7, machine->octet(0x0201));
+    EXPECT_EQ(0, machine->octet(0x0202));
+    // Init reads the list from its start.
+    machine->reinitialiser();
+    machine->executer_tranche(2);
+    EXPECT_EQ(5, machine->octet(0x0200));
+    // An empty list gives the port back to the signals.
+    entree.valeurs({});
+    EXPECT_FALSE(entree.liste());
+    machine->reinitialiser();
+    machine->executer_tranche(2);
+    EXPECT_EQ(0x01, machine->octet(0x0200));
+}

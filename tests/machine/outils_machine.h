@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -66,6 +67,13 @@ inline std::unique_ptr<machine_acc> machine_de(const octets& contenu, uint16_t a
     auto machine = std::make_unique<machine_acc>();
     machine->installer(*programme_de(contenu, adresse));
     return machine;
+}
+
+// A source that writes depart, depart - 1, ... 1 to the output port, then stops.
+inline String source_a_rebours(int depart)
+{
+    return "        LOADI " + std::to_string(depart)
+           + "\ntour:\n        STORE $FF00\n        SUBI 1\n        BNE tour:\nfin:\n        B fin:\nEND";
 }
 
 // A machine with the program a source assembles to (the source must assemble).

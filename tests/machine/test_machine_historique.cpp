@@ -191,3 +191,35 @@ TEST(Changements, CeQueChaquePasAChange)
     EXPECT_EQ(0xFF00, c.adresse_ecrite);
     EXPECT_TRUE(c.sortie_ecrite);
 }
+
+// The breakpoints are counted (a slice without any runs a loop that looks at none): set twice
+// they count once, and the slices stop again as soon as one is set.
+TEST(Tranches, PointsDArretComptes)
+{
+    auto machine = machine_du_source("        LOADI 0\nboucle:\n        ADDI 1\n        CMPI 3\n        BNE boucle:\n"
+                                     "fin:\n        B fin:\nEND");
+    machine->point_arret(0x0004, true);
+    machine->point_arret(0x0004, true);
+    machine->point_arret(0x0002, true);
+    machine->point_arret(0x0004, false);
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(100));
+    EXPECT_EQ(0x0002, machine->pc());
+    machine->point_arret(0x0002, false);
+    machine->point_arret(0x0002, false);
+    EXPECT_EQ(fin_execution::arret, machine->executer_tranche(100));
+    machine->reinitialiser();
+    machine->point_arret(0x0006, true);
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(100));
+    EXPECT_EQ(0x0006, machine->pc());
+    // Removing one never set leaves the others.
+    machine->reinitialiser();
+    machine->point_arret(0x0004, false);
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(100));
+    EXPECT_EQ(0x0006, machine->pc());
+    machine->effacer_points_arret();
+    machine->reinitialiser();
+    EXPECT_EQ(fin_execution::arret, machine->executer_tranche(100));
+    machine->point_arret(0x0006, true);
+    machine->reinitialiser();
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(100));
+}

@@ -81,7 +81,7 @@ TEST(Exemples, CommandesDuReadme)
         String texte;
         for (const String& mot : commande.arguments)
             texte += " " + mot;
-        const resultat_execution r = executer_programme(TARVIK_SIMU, commande.arguments, dossier, {});
+        const resultat_execution r = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), commande.arguments, dossier, {});
         EXPECT_EQ(0, r.statut) << texte;
         EXPECT_EQ(commande.sortie, r.sortie) << texte;
         EXPECT_EQ("", r.erreur) << texte;

@@ -343,7 +343,7 @@ TEST_P(Simu, LignesEtStatut)
     }
     reglages_execution execution = c.execution;
     execution.secondes_max = 60;
-    const resultat_execution r = executer_programme(TARVIK_SIMU, c.arguments, dossier, {}, execution);
+    const resultat_execution r = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), c.arguments, dossier, {}, execution);
     EXPECT_EQ(c.statut, r.statut);
     EXPECT_EQ(c.sortie, r.sortie);
     EXPECT_EQ(c.erreur, r.erreur);
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, Simu, testing::ValuesIn(cas_simus), outils_machine
 
 TEST(Simu, AideAvecChaqueOption)
 {
-    const resultat_execution r = executer_programme(TARVIK_SIMU, {"-h"}, dossier_temporaire(), {});
+    const resultat_execution r = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), {"-h"}, dossier_temporaire(), {});
     EXPECT_EQ(0, r.statut);
     EXPECT_EQ("", r.erreur);
     for (const char* ligne : {"tarvik-simu [-p N] [-e V,V,...] [-s ADR:V,V,...]... [-m ADR:LONG]... [-t] prog.bin",
@@ -373,7 +373,7 @@ TEST(Simu, DesassemblageReassemble)
     ecrire_fichier(dossier + "/prog.acc", "        ORG $0100\n        LOADI 10\nb:\n        STORE $0200,X\n"
                                           "        SUBI 1\n        BNE b:\n        MUL $FF01\nfin:\n        B fin:\nEND");
     ASSERT_EQ(0, executer_tarvik({"prog.acc"}, dossier).statut);
-    const resultat_execution r = executer_programme(TARVIK_SIMU, {"-d", "prog.bin"}, dossier, {});
+    const resultat_execution r = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), {"-d", "prog.bin"}, dossier, {});
     ASSERT_EQ(0, r.statut);
     ecrire_fichier(dossier + "/copie.acc", r.sortie);
     const resultat_execution assemblage = executer_tarvik({"copie.acc"}, dossier);

@@ -391,7 +391,7 @@ unsigned acc_tpen_fichier::read_machine(std::istream& f, char* image)
     if (!f.read(reinterpret_cast<char*>(entete), taille_entete))
         return 0;
     const entete_machine lu = lire_entete(entete);
-    const long n = lu.longueur;
+    const long n = static_cast<long>(lu.longueur);
     const long adresse = lu.adresse_chargement;
     unsigned stockes = 0;
     for (long i = 0; i < n - taille_entete; ++i) {

@@ -4,8 +4,9 @@
 // compile time from the decoding of its byte (decodage.h): the mode's operand, the
 // instruction's effect, the next PC. The registers live in local variables while it runs;
 // memory is one array, and only the two port addresses lead to a call. The loop is made
-// twice: the fast one (executer) and the followed one (slices), which also stops at
-// breakpoints and records each step's delta for retour.
+// three times: the fast one (executer), and the followed one (slices), which records each
+// step's delta for retour, with and without looking for breakpoints (a machine without any
+// does not pay for them).
 #include "machine.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ void machine_acc::liberation::operator()(espace* e) const
 void machine_acc::effacer_points_arret()
 {
     std::memset(internal_espace->points_arret, 0, taille_image);
+    internal_points_arret = 0;
 }
 
 void machine_acc::installer(const programme_machine& programme)
@@ -130,7 +132,20 @@ void machine_acc::reinitialiser()
 fin_execution machine_acc::executer()
 {
     vider_historique();
-    return boucle<false>(std::numeric_limits<uint64_t>::max(), true);
+#if defined(__EMSCRIPTEN__)
+    // A WebAssembly engine runs a call to its end in the code it began in, and it begins with
+    // code made quickly, optimised for later calls only: the run is made of calls of about a
+    // million steps, all but the first few in optimised code.
+    // (Two calls in the code: the linker's optimiser puts a function called from one place
+    // into its caller.)
+    const uint64_t morceau = uint64_t(1) << 20;
+    fin_execution fin = boucle<false, false>(internal_pas + morceau, true);
+    while (fin == fin_execution::aucune)
+        fin = boucle<false, false>(internal_pas + morceau, true);
+    return fin;
+#else
+    return boucle<false, false>(std::numeric_limits<uint64_t>::max(), true);
+#endif
 }
 
 fin_execution machine_acc::executer_tranche(uint64_t nombre)
@@ -143,7 +158,10 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
     while (nombre > 0) {
         const uint64_t piece = std::min<uint64_t>(nombre, internal_capacite - internal_tete);
         const uint64_t avant = internal_pas;
-        fin = boucle<true>(internal_pas + piece, premiere);
+        // Without breakpoints, a loop that looks for none (in WebAssembly a sixth of the
+        // time of a slice).
+        fin = internal_points_arret != 0 ? boucle<true, true>(internal_pas + piece, premiere)
+                                         : boucle<true, false>(internal_pas + piece, premiere);
         premiere = false;
         nombre -= internal_pas - avant;
         if (fin != fin_execution::aucune || internal_pas - avant < piece)
@@ -152,8 +170,14 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
     return fin;
 }
 
-template <bool suivi>
-fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
+// Each run of the loop is a call of its own in WebAssembly (see executer).
+#if defined(__EMSCRIPTEN__)
+#define APPEL_DISTINCT __attribute__((noinline))
+#else
+#define APPEL_DISTINCT
+#endif
+template <bool suivi, bool points>
+APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
 {
     espace* const e = internal_espace.get();
     uint8_t* const m = e->memoire;
@@ -329,9 +353,7 @@ fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret
         }
     };
 
-    // Threaded dispatch: each byte's code ends with the fetch and the jump to the next byte's
-    // code, so that each has its own prediction of what follows it. restant counts the steps
-    // the limit or the slice still allows.
+    // restant counts the steps the limit or the slice still allows.
 #define LISTE_16(X, H)                                                                                    \
     X(H##0) X(H##1) X(H##2) X(H##3) X(H##4) X(H##5) X(H##6) X(H##7) X(H##8) X(H##9) X(H##A) X(H##B) \
     X(H##C) X(H##D) X(H##E) X(H##F)
@@ -339,19 +361,66 @@ fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret
     LISTE_16(X, 0x0) LISTE_16(X, 0x1) LISTE_16(X, 0x2) LISTE_16(X, 0x3) LISTE_16(X, 0x4) LISTE_16(X, 0x5) \
     LISTE_16(X, 0x6) LISTE_16(X, 0x7) LISTE_16(X, 0x8) LISTE_16(X, 0x9) LISTE_16(X, 0xA) LISTE_16(X, 0xB) \
     LISTE_16(X, 0xC) LISTE_16(X, 0xD) LISTE_16(X, 0xE) LISTE_16(X, 0xF)
-#define ADRESSE_CODE(B) &&code_##B,
-    static const void* const codes[256] = {LISTE_256(ADRESSE_CODE)};
-#undef ADRESSE_CODE
-
     const uint64_t restant_initial = fin - pas_avant;
     uint64_t restant = restant_initial;
     fin_execution resultat;
+    // The step of byte B, then what its end asks: leave the loop, or the next step.
+#define ETAPE(B)                                                              \
+    {                                                                         \
+        const int issue = etape(std::integral_constant<int, (B)>{});          \
+        if (issue == etape_invalide) {                                        \
+            ++restant;                                                        \
+            resultat = fin_execution::instruction_invalide;                   \
+            goto sortie;                                                      \
+        }                                                                     \
+        if constexpr (suivi)                                                  \
+            ++delta;                                                          \
+        if (issue == etape_arret) {                                           \
+            resultat = fin_execution::arret;                                  \
+            goto sortie;                                                      \
+        }                                                                     \
+    }
+
+#if defined(__EMSCRIPTEN__)
+    // WebAssembly has no jump to a computed address: its compiler makes every such jump go
+    // through one switch, with more blocks than a plain loop. A loop over a switch of the 256
+    // bytes is what it compiles best.
+    {
+        // A slice's first step leaves the breakpoint it starts on.
+        [[maybe_unused]] bool quitter = quitter_point_arret;
+        for (;;) {
+            if (__builtin_expect(restant == 0, 0))
+                goto fin_tranche_atteinte;
+            if constexpr (points) {
+                if (__builtin_expect(e->points_arret[pc] != 0, 0) && !quitter) {
+                    resultat = fin_execution::point_arret;
+                    goto sortie;
+                }
+                quitter = false;
+            }
+            --restant;
+            switch (m[pc]) {
+#define CAS(B)  \
+    case (B):   \
+        ETAPE(B) \
+        continue;
+                LISTE_256(CAS)
+#undef CAS
+            }
+        }
+    }
+#else
+    // Threaded dispatch: each byte's code ends with the fetch and the jump to the next byte's
+    // code, so that each has its own prediction of what follows it.
+#define ADRESSE_CODE(B) &&code_##B,
+    static const void* const codes[256] = {LISTE_256(ADRESSE_CODE)};
+#undef ADRESSE_CODE
 
 #define PAS_SUIVANT()                                                                                       \
     do {                                                                                                    \
         if (__builtin_expect(restant == 0, 0))                                                              \
             goto fin_tranche_atteinte;                                                                      \
-        if constexpr (suivi) {                                                                              \
+        if constexpr (points) {                                                                             \
             if (__builtin_expect(e->points_arret[pc] != 0, 0)) {                                            \
                 resultat = fin_execution::point_arret;                                                      \
                 goto sortie;                                                                                \
@@ -365,21 +434,10 @@ fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret
         --restant;                                                                                          \
         goto* codes[m[pc]];                                                                                 \
     } while (0)
-#define CODE(B)                                                               \
-    code_##B : {                                                              \
-        const int issue = etape(std::integral_constant<int, (B)>{});          \
-        if (issue == etape_invalide) {                                        \
-            ++restant;                                                        \
-            resultat = fin_execution::instruction_invalide;                   \
-            goto sortie;                                                      \
-        }                                                                     \
-        if constexpr (suivi)                                                  \
-            ++delta;                                                          \
-        if (issue == etape_arret) {                                           \
-            resultat = fin_execution::arret;                                  \
-            goto sortie;                                                      \
-        }                                                                     \
-        PAS_SUIVANT();                                                        \
+#define CODE(B)      \
+    code_##B : {     \
+        ETAPE(B)     \
+        PAS_SUIVANT(); \
     }
 
     // A slice's first step leaves the breakpoint it starts on.
@@ -393,6 +451,8 @@ fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret
 #undef CODE
 #undef PAS_SUIVANT
 #undef DISPATCH
+#endif
+#undef ETAPE
 #undef LISTE_256
 #undef LISTE_16
 

@@ -110,7 +110,13 @@ public:
     changements_pas changements() const;
 
     // ---- Breakpoints ----
-    void point_arret(uint16_t adresse, bool present) { internal_espace->points_arret[adresse] = present; }
+    // Counted: a slice without any runs a loop that looks at none.
+    void point_arret(uint16_t adresse, bool present)
+    {
+        uint8_t& point = internal_espace->points_arret[adresse];
+        internal_points_arret = internal_points_arret - point + (present ? 1 : 0);
+        point = present;
+    }
     bool point_arret(uint16_t adresse) const { return internal_espace->points_arret[adresse] != 0; }
     void effacer_points_arret();
 
@@ -137,10 +143,11 @@ private:
     // output port.
     typedef uint64_t delta_pas;
 
-    // Runs until an end or fin_tranche steps since reset; the first step does not look at
-    // breakpoints when quitter_point_arret. Followed (suivi), the steps' deltas are written
-    // from the ring's head on: the caller keeps fin_tranche within the ring's end.
-    template <bool suivi>
+    // Runs until an end or fin_tranche steps since reset. Followed (suivi), the steps' deltas
+    // are written from the ring's head on: the caller keeps fin_tranche within the ring's
+    // end. With points, each step looks for a breakpoint first, but the first step when
+    // quitter_point_arret.
+    template <bool suivi, bool points>
     fin_execution boucle(uint64_t fin_tranche, bool quitter_point_arret);
     void vider_historique() { internal_tete = internal_nombre_deltas = 0; }
 
@@ -165,6 +172,8 @@ private:
     bool internal_c = false;
     uint64_t internal_pas = 0;
     uint64_t internal_limite = limite_par_defaut;
+    // The breakpoints set.
+    std::size_t internal_points_arret = 0;
     fin_execution internal_fin = fin_execution::aucune;
     source_entree* internal_entree = nullptr;
     puits_sortie* internal_sortie = nullptr;

@@ -29,7 +29,7 @@ public:
     uint8_t lire() override
     {
         const uint64_t rang = internal_lectures++;
-        return rang < internal_valeurs.size() ? internal_valeurs[rang] : 0;
+        return rang < internal_valeurs.size() ? internal_valeurs[static_cast<std::size_t>(rang)] : 0;
     }
     void annuler_lecture() override
     {

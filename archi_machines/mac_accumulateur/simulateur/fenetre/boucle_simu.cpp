@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <iostream>
-#include <string>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -20,7 +19,6 @@ typedef std::chrono::steady_clock horloge;
 
 static const char* const titre_selection = "Ouvrir un fichier machine";
 static const char* const motif_selection = "*.bin";
-static const uint64_t premiere_tranche = 1000000;
 
 static long long microsecondes(horloge::duration duree)
 {
@@ -47,8 +45,7 @@ void boucle_simu::prendre_signaux()
 void boucle_simu::servir()
 {
     internal_fenetre.nouveau_programme(internal_seance);
-    internal_message = "pret : Pas (P) execute une instruction, Lancer (L) le programme ; "
-                       "un clic sur une ligne y pose un point d'arret";
+    internal_message = message_pret;
     internal_fenetre.activer(false, internal_seance.termine());
     afficher();
     internal_fenetre.fenetre->show();
@@ -128,7 +125,7 @@ void boucle_simu::ouvrir()
         return;
     }
     internal_fenetre.nouveau_programme(internal_seance);
-    internal_message = nom + " ouvert (" + internal_seance.origine_lignes() + ")";
+    internal_message = internal_seance.texte_ouvert();
 }
 
 void boucle_simu::pas()
@@ -139,8 +136,7 @@ void boucle_simu::pas()
     const instruction_lue instruction = lire_instruction(machine.memoire(), machine.pc());
     const fin_execution fin = internal_seance.pas();
     if (fin == fin_execution::aucune)
-        internal_message = "pas " + std::to_string(machine.pas_faits()) + " : $" + hexa(instruction.adresse, 4) + "  "
-                           + texte_instruction(instruction);
+        internal_message = internal_seance.texte_pas(instruction);
     else
         signaler_fin();
 }
@@ -160,10 +156,7 @@ void boucle_simu::retour()
         internal_message = internal_seance.texte_retour_impossible();
         return;
     }
-    const machine_acc& machine = internal_seance.machine();
-    const instruction_lue instruction = lire_instruction(machine.memoire(), machine.pc());
-    internal_message = "pas " + std::to_string(machine.pas_faits() + 1) + " defait : $" + hexa(instruction.adresse, 4)
-                       + "  " + texte_instruction(instruction);
+    internal_message = internal_seance.texte_defait();
 }
 
 void boucle_simu::lancer()
@@ -172,7 +165,7 @@ void boucle_simu::lancer()
         return;
     fenetre_simu& f = internal_fenetre;
     internal_en_marche = true;
-    internal_message = "execution en cours : Arret (Echap) l'arrete";
+    internal_message = message_en_marche;
     f.activer(true, false);
     uint64_t tranche = premiere_tranche;
     uint64_t vitesse = f.vitesse();
@@ -215,7 +208,7 @@ void boucle_simu::lancer()
 void boucle_simu::init()
 {
     internal_seance.init();
-    internal_message = "machine remise a son depart";
+    internal_message = message_init;
 }
 
 void boucle_simu::trace()
@@ -232,14 +225,10 @@ void boucle_simu::point_arret()
     if (ligne < 0)
         return;
     const std::size_t rang = static_cast<std::size_t>(ligne);
-    if (!internal_seance.basculer_point_arret(rang)) {
-        internal_message = "pas d'instruction sur cette ligne : pas de point d'arret";
-        return;
-    }
-    internal_fenetre.programme->redessiner_ligne(ligne);
-    const String adresse = "$" + hexa(internal_seance.lignes()[rang].adresse, 4);
-    internal_message = internal_seance.point_arret(rang) ? "point d'arret pose en " + adresse
-                                                         : "point d'arret retire de " + adresse;
+    const bool pose = internal_seance.basculer_point_arret(rang);
+    internal_message = internal_seance.texte_point_arret(rang);
+    if (pose)
+        internal_fenetre.programme->redessiner_ligne(ligne);
 }
 
 void boucle_simu::adresse()
@@ -247,9 +236,9 @@ void boucle_simu::adresse()
     const String texte = internal_fenetre.champ_adresse->value();
     uint16_t valeur;
     if (!internal_seance.lire_adresse(texte, valeur)) {
-        fl_show_Smessages("adresse non comprise : \"" + texte + "\" ($hhhh, un nombre decimal ou une etiquette)");
+        fl_show_Smessages(seance_simu::texte_adresse_incomprise(texte));
         return;
     }
     internal_fenetre.memoire->aller_a(valeur);
-    internal_message = "memoire a partir de $" + hexa(valeur, 4);
+    internal_message = seance_simu::texte_memoire(valeur);
 }

@@ -16,12 +16,6 @@
 
 #include "desassemblage.h"
 
-const vitesse_simu vitesses_simu[] = {
-    {"maximale", 0},        {"100000 pas/s", 100000}, {"10000 pas/s", 10000}, {"1000 pas/s", 1000},
-    {"100 pas/s", 100},     {"10 pas/s", 10},         {"1 pas/s", 1},
-};
-const int nombre_vitesses_simu = sizeof vitesses_simu / sizeof vitesses_simu[0];
-
 static const int largeur_fenetre = 980;
 static const int hauteur_fenetre = 650;
 // The ports' window: the input panel (400 pixels wide), then the output panel (240), eight

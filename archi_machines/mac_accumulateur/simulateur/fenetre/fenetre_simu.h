@@ -20,14 +20,6 @@ class Fl_Input;
 class Fl_Output;
 class Fl_Window;
 
-// Speeds of Lancer, in steps a second; 0 is as fast as the machine goes.
-struct vitesse_simu {
-    const char* libelle;
-    uint64_t pas_par_seconde;
-};
-extern const vitesse_simu vitesses_simu[];
-extern const int nombre_vitesses_simu;
-
 // The window and its widgets, built hidden; the widgets belong to the window. Buttons have
 // no callback of their own: a press is read from FLTK's widget queue, as are a click on a
 // program line, an address typed (Return) and the window manager's close control.

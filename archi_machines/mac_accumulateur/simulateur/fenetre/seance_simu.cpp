@@ -4,9 +4,23 @@
 #include <string>
 #include <utility>
 
-#include "desassemblage.h"
+#include <sstream>
+
+#include "formspp_export.h"
 #include "textes_machine.h"
 #include "trace_rapport.h"
+
+const vitesse_simu vitesses_simu[] = {
+    {"maximale", 0},        {"100000 pas/s", 100000}, {"10000 pas/s", 10000}, {"1000 pas/s", 1000},
+    {"100 pas/s", 100},     {"10 pas/s", 10},         {"1 pas/s", 1},
+};
+const int nombre_vitesses_simu = sizeof vitesses_simu / sizeof vitesses_simu[0];
+
+const char* const message_pret =
+    "pret : Pas (P) execute une instruction, Lancer (L) le programme ; un clic sur une ligne y pose un point d'arret";
+const char* const message_en_marche = "execution en cours : Arret (Echap) l'arrete";
+const char* const message_init = "machine remise a son depart";
+const char* const message_sans_instruction = "pas d'instruction sur cette ligne : pas de point d'arret";
 
 uint64_t tranche_suivante(uint64_t taille, uint64_t duree_us)
 {
@@ -38,6 +52,7 @@ uint64_t pas_du_tic(uint64_t vitesse, uint64_t tic)
 seance_simu::seance_simu() : internal_machine(new machine_acc)
 {
     internal_machine->source(&internal_entree);
+    internal_machine->puits(&internal_sorties);
 }
 
 bool seance_simu::ouvrir(const String& nom_fichier, const String& nom_source, const std::vector<octets_a_poser>& poses,
@@ -77,6 +92,7 @@ void seance_simu::installer(const programme_machine& programme, const String& no
     for (const octets_a_poser& pose : poses)
         internal_machine->poser_octets(pose.adresse, pose.valeurs.data(), pose.valeurs.size());
     internal_entree.recommencer();
+    internal_sorties.effacer();
     internal_fin = fin_execution::aucune;
 }
 
@@ -140,6 +156,7 @@ bool seance_simu::retour()
 void seance_simu::init()
 {
     internal_machine->reinitialiser();
+    internal_sorties.effacer();
     internal_fin = fin_execution::aucune;
 }
 
@@ -180,4 +197,51 @@ String seance_simu::texte_retour_impossible() const
 list_String seance_simu::trace()
 {
     return rapport_trace(*internal_machine, internal_entree, internal_nom);
+}
+
+String seance_simu::trace_texte()
+{
+    std::vector<String> lignes;
+    for (const String& ligne : trace())
+        lignes.push_back(ligne);
+    OFD_afficheur_filtre_texte filtre(lignes.data(), static_cast<int>(lignes.size()));
+    std::ostringstream texte;
+    filtre.imprime(texte);
+    return texte.str();
+}
+
+String seance_simu::texte_ouvert() const
+{
+    return internal_nom + " ouvert (" + internal_presentation.origine + ")";
+}
+
+String seance_simu::texte_pas(const instruction_lue& instruction) const
+{
+    return "pas " + std::to_string(internal_machine->pas_faits()) + " : $" + hexa(instruction.adresse, 4) + "  "
+           + texte_instruction(instruction);
+}
+
+String seance_simu::texte_defait() const
+{
+    const instruction_lue instruction = lire_instruction(internal_machine->memoire(), internal_machine->pc());
+    return "pas " + std::to_string(internal_machine->pas_faits() + 1) + " defait : $" + hexa(instruction.adresse, 4)
+           + "  " + texte_instruction(instruction);
+}
+
+String seance_simu::texte_point_arret(std::size_t ligne) const
+{
+    if (ligne >= internal_presentation.lignes.size() || !internal_presentation.lignes[ligne].instruction)
+        return message_sans_instruction;
+    const String adresse = "$" + hexa(internal_presentation.lignes[ligne].adresse, 4);
+    return point_arret(ligne) ? "point d'arret pose en " + adresse : "point d'arret retire de " + adresse;
+}
+
+String seance_simu::texte_adresse_incomprise(const String& texte)
+{
+    return "adresse non comprise : \"" + texte + "\" ($hhhh, un nombre decimal ou une etiquette)";
+}
+
+String seance_simu::texte_memoire(uint16_t adresse)
+{
+    return "memoire a partir de $" + hexa(adresse, 4);
 }

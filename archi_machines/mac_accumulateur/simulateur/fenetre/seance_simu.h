@@ -1,8 +1,10 @@
 // seance_simu.h — what the simulator's window and its web page work on, without a window
 // toolkit: the machine file loaded with the view that shows it (presentation_programme.h: the source
 // beside it when that source assembles to the same bytes, else the disassembly),
-// breakpoints set by line, the input signals, the steps and slices with the end they met,
-// the trace, and the texts of the status.
+// breakpoints set by line, the input signals (or a list of values, as the command line's
+// -e), the output port's writes as the command line prints them, the steps and slices with
+// the end they met, the trace, and the texts of the status that the window and the page
+// both show.
 #ifndef FENETRE_SEANCE_SIMU_H
 #define FENETRE_SEANCE_SIMU_H
 
@@ -12,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "desassemblage.h"
+#include "journal_sorties.h"
 #include "machine.h"
 #include "signaux_entree.h"
 #include "presentation_programme.h"
@@ -26,6 +30,8 @@ struct octets_a_poser {
 // and its events served between two: the display keeps up and Arret is taken at once,
 // while the refreshes cost a few percent of the run.
 const int duree_tranche_ms = 40;
+// The size of Lancer's first slice at full speed, in steps.
+const uint64_t premiere_tranche = 1000000;
 // The size of the next slice, from the last one's size and the microseconds it took:
 // scaled toward duree_tranche_ms, by a factor of 4 at most each time, and kept between
 // 1000 steps and 2^30.
@@ -34,9 +40,23 @@ uint64_t tranche_suivante(uint64_t taille, uint64_t duree_us);
 // tick n (from 1), so that the steps of the first n ticks add up to vitesse x n / ticks.
 int tics_par_seconde(uint64_t vitesse);
 uint64_t pas_du_tic(uint64_t vitesse, uint64_t tic);
+// The speeds of Lancer offered, in steps a second, the first 0: as fast as the machine goes.
+struct vitesse_simu {
+    const char* libelle;
+    uint64_t pas_par_seconde;
+};
+extern const vitesse_simu vitesses_simu[];
+extern const int nombre_vitesses_simu;
+
+// Texts of the status that are the same whatever the program.
+extern const char* const message_pret;             // a program just shown
+extern const char* const message_en_marche;        // Lancer running
+extern const char* const message_init;             // after Init
+extern const char* const message_sans_instruction; // a breakpoint asked on a line without one
 
 class seance_simu {
 public:
+    // The output port's writes go to the journal (sorties).
     seance_simu();
 
     // Loads the machine file, and its source when nom_source assembles to the same bytes;
@@ -75,7 +95,8 @@ public:
     fin_execution tranche(uint64_t nombre);
     // Undoes the last step; false at the start or past the history's bound.
     bool retour();
-    // The machine back to its start: memory as loaded, registers 0, history empty.
+    // The machine back to its start: memory as loaded, registers 0, history empty, the
+    // journal of the output port emptied.
     void init();
     // The last end met, aucune when the run can go on (after Init, Retour, or a slice that
     // met nothing).
@@ -87,6 +108,8 @@ public:
     const machine_acc& machine() const { return *internal_machine; }
     signaux_entree& entree() { return internal_entree; }
     const signaux_entree& entree() const { return internal_entree; }
+    // The output port's writes since the program was loaded or Init, to be taken.
+    journal_sorties& sorties() { return internal_sorties; }
     // The memory the run starts from: the file's bytes and those put, as Init restores it.
     const uint8_t* memoire_depart() const { return internal_machine->memoire_depart(); }
     // Lamps of the output port: its memory byte, the last value written.
@@ -103,6 +126,20 @@ public:
     String texte_retour_impossible() const;
     // The trace of the last steps, as a report (trace_rapport.h).
     list_String trace();
+    // The same as the report viewer's text export writes it (tmp.txt): CR LF line ends.
+    String trace_texte();
+    // The program just opened: "prog.bin ouvert (" and what the lines are, then ")".
+    String texte_ouvert() const;
+    // A step done, the instruction as it was fetched before it: "pas S : $PPPP  INSTRUCTION".
+    String texte_pas(const instruction_lue& instruction) const;
+    // A step undone by retour: "pas S defait : $PPPP  INSTRUCTION" (the instruction now at PC).
+    String texte_defait() const;
+    // A breakpoint just set or removed on a line: "point d'arret pose en $PPPP" or
+    // "point d'arret retire de $PPPP".
+    String texte_point_arret(std::size_t ligne) const;
+    // An address not understood ("adresse non comprise : ..."), and memory shown from one.
+    static String texte_adresse_incomprise(const String& texte);
+    static String texte_memoire(uint16_t adresse);
 
 private:
     fin_execution noter(fin_execution fin);
@@ -112,6 +149,7 @@ private:
 
     std::unique_ptr<machine_acc> internal_machine;
     signaux_entree internal_entree;
+    journal_sorties internal_sorties;
     bool internal_charge = false;
     String internal_nom;
     presentation_programme internal_presentation;

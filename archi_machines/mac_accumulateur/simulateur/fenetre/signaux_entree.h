@@ -7,6 +7,10 @@
 // reads what it read the first time, and replaying the last steps (for the trace) gives the
 // same run. When the person changes the signals after Retour, the bytes given back are
 // dropped and the next read takes the signals.
+//
+// Instead of the signals, the port may read a list of values, one per read, then 0 once the
+// list is spent, as the command line's -e gives them (a web page's data); reset starts the
+// list again, and Retour gives its bytes back as it gives the signals'.
 #ifndef FENETRE_SIGNAUX_ENTREE_H
 #define FENETRE_SIGNAUX_ENTREE_H
 
@@ -30,8 +34,13 @@ public:
     void recommencer() override;
 
     // The signals as the panel shows them, before a step or a slice: set (niveau) and held
-    // (maintenus), bit 0 the first signal.
+    // (maintenus), bit 0 the first signal. Without effect on the reads while a list is read.
     void signaux(uint8_t niveau, uint8_t maintenus);
+    // The list that the reads take from now on, from its first value; an empty list gives
+    // the port back to the signals. The bytes given back are dropped.
+    void valeurs(std::vector<uint8_t> liste);
+    // A list is read instead of the signals.
+    bool liste() const { return internal_liste_lue; }
     // The signals after the step or slice, as the panel must now show them: the pulses read
     // are cleared.
     uint8_t niveau() const { return internal_niveau; }
@@ -45,6 +54,10 @@ private:
     uint8_t internal_niveau = 0;
     uint8_t internal_maintenus = 0;
     std::size_t internal_lectures_gardees;
+    bool internal_liste_lue = false;
+    std::vector<uint8_t> internal_liste;
+    // The values of the list already read (those past its end included).
+    std::size_t internal_rang = 0;
     // The reads that a retour may give back, the last one at the end.
     std::deque<uint8_t> internal_lus;
     // Given back, to be read again: the next one at the end.

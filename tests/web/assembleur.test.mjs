@@ -1,0 +1,187 @@
+// The page's source and assembler, in the browser: tarvik's own texts and the faulty line
+// marked, the module alive after an error, the log and the machine file downloaded as the
+// program writes them, the source saved ending with END, kept across reloads, storage
+// refused or full, a binary file and a 10 MB paste.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { ouvrirPage, taperSource, texteEditeur, racine, capture } from './outils.mjs';
+
+// What the assembler run by node (the same core) gives for a source: its streams, status
+// and files.
+function tarvik(source) {
+  const dossier = mkdtempSync(join(tmpdir(), 'tarvik_web_cli_'));
+  writeFileSync(join(dossier, 'prog.acc'), source, 'latin1');
+  const r = spawnSync(join(racine, 'build-web', 'tarvik'), ['prog.acc'], { cwd: dossier, encoding: 'latin1', stdio: ['ignore', 'pipe', 'pipe'] });
+  const statut = r.status;
+  const sortie = r.stdout;
+  const erreurs = r.stderr;
+  const lire = (nom) => {
+    try {
+      return readFileSync(join(dossier, nom));
+    } catch {
+      return null;
+    }
+  };
+  return { statut, sortie, erreurs, log: lire('prog.log'), bin: lire('prog.bin') };
+}
+
+async function telechargement(page, bouton) {
+  const [fichier] = await Promise.all([page.waitForEvent('download'), page.click(bouton)]);
+  return { nom: fichier.suggestedFilename(), octets: readFileSync(await fichier.path()) };
+}
+
+const sourceErreur = '        LOADI 5\nboucle:\n        ADDI 1\nboucle:\n        B boucle:\nEND';
+
+test('an error is marked on its line with the assembler\'s message, and the module lives on', async () => {
+  const p = await ouvrirPage();
+  try {
+    await taperSource(p.page, sourceErreur);
+    await p.page.keyboard.press('Control+Enter');
+    await p.page.waitForSelector('#editeur .ligne-erreur');
+    const attendu = tarvik(sourceErreur);
+    assert.equal(attendu.statut, 1);
+    assert.equal(await p.page.textContent('#messages'), attendu.erreurs + attendu.sortie);
+    // The marked line is the one the message names.
+    const ligne = Number(/ligne (\d+)/.exec(attendu.erreurs)[1]);
+    const marquee = await p.page.evaluate(() => {
+      const lignes = [...document.querySelectorAll('#editeur .cm-line')];
+      return lignes.findIndex((l) => l.classList.contains('ligne-erreur')) + 1;
+    });
+    assert.equal(marquee, ligne);
+    assert.equal(await p.page.textContent('#editeur .message-erreur'), attendu.erreurs.trim());
+    await capture(p.page, 'erreur');
+    // The log as far as the analysis went, as the program writes it.
+    const log = await telechargement(p.page, '#telecharger-log');
+    assert.equal(log.nom, 'prog.log');
+    assert.deepEqual(log.octets, attendu.log);
+    assert.equal(await p.page.isDisabled('#telecharger-bin'), true, 'no machine file');
+
+    // Corrected, the source assembles in the same module: no abort.
+    const corrigee = sourceErreur.replace('boucle:\n        B', 'fin:\n        B');
+    await taperSource(p.page, corrigee);
+    await p.page.click('#assembler');
+    await p.page.waitForFunction(() => !document.querySelector('#editeur .ligne-erreur'));
+    const bien = tarvik(corrigee);
+    assert.equal(await p.page.textContent('#messages'), bien.sortie);
+    assert.equal(bien.sortie, 'generation de prog.bin\n');
+    const bin = await telechargement(p.page, '#telecharger-bin');
+    assert.equal(bin.nom, 'prog.bin');
+    assert.deepEqual(bin.octets, bien.bin);
+    assert.match(await p.page.textContent('#origine'), /source prog\.acc/);
+    // The analysis trace shown in its tab.
+    await p.page.click('#onglet-log');
+    assert.equal(await p.page.textContent('#log'), bien.log.toString('latin1').replace(/\r\n/g, '\n'));
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('warnings and the scanner\'s failure are the program\'s texts', async () => {
+  const cas = [
+    // An ORG after the first instruction: a warning, and a machine file.
+    '        LOADI 1\n        ORG $0100\nfin:\n        B fin:\nEND',
+    // A character the scanner does not know.
+    '        LOADI 1\n        LOAD @\nEND',
+    // The language wants no line end after END: the page writes none, as it saves.
+    '        NOP\nfin:\n        B fin:\nEND\n\n',
+  ];
+  const p = await ouvrirPage();
+  try {
+    for (const source of cas) {
+      await taperSource(p.page, source);
+      await p.page.click('#assembler');
+      const attendu = tarvik(source.replace(/[\s]+$/, ''));
+      await p.page.waitForFunction((t) => document.getElementById('messages').textContent === t, attendu.erreurs + attendu.sortie);
+    }
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('the source is saved ending with END without a line end, and kept across a reload', async () => {
+  const p = await ouvrirPage();
+  try {
+    const source = '/* garde */\n        LOADI 7\nfin:\n        B fin:\nEND\n';
+    await taperSource(p.page, source);
+    const fichier = await telechargement(p.page, '#enregistrer');
+    assert.equal(fichier.nom, 'prog.acc');
+    assert.equal(fichier.octets.toString('latin1'), source.slice(0, -1));
+    // Without END it is saved as it is, and the page says what tarvik will say.
+    await taperSource(p.page, '        NOP\n');
+    const sansEnd = await telechargement(p.page, '#enregistrer');
+    assert.equal(sansEnd.octets.toString('latin1'), '        NOP\n');
+    assert.match(await p.page.textContent('#messages'), /ne finit pas par END/);
+    // Kept by the browser: a reload shows it again.
+    await taperSource(p.page, source);
+    await p.page.waitForTimeout(700);
+    await p.page.reload();
+    await p.page.waitForSelector('body[data-module="pret"]');
+    assert.equal(await texteEditeur(p.page), source);
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('storage refused: a clear message, and the text stays in the editor', async () => {
+  const p = await ouvrirPage({
+    avantChargement: () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('refuse', 'SecurityError');
+      };
+    },
+  });
+  try {
+    await taperSource(p.page, '        NOP\nEND');
+    await p.page.waitForFunction(() => /stockage du navigateur refuse/.test(document.getElementById('messages').textContent));
+    assert.equal(await texteEditeur(p.page), '        NOP\nEND');
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('a binary file opened as a source changes nothing; a source file replaces the text', async () => {
+  const p = await ouvrirPage();
+  try {
+    await taperSource(p.page, '        NOP\nEND');
+    const [choix] = await Promise.all([p.page.waitForEvent('filechooser'), p.page.click('#ouvrir')]);
+    await choix.setFiles({ name: 'image.acc', mimeType: 'application/octet-stream', buffer: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0]) });
+    await p.page.waitForFunction(() => /image\.acc n'est pas un source/.test(document.getElementById('messages').textContent));
+    assert.match(await p.page.textContent('#messages'), /octet \$1A a la position 6/);
+    assert.equal(await texteEditeur(p.page), '        NOP\nEND');
+
+    const somme = readFileSync(join(racine, 'examples', 'somme.acc'));
+    const [choix2] = await Promise.all([p.page.waitForEvent('filechooser'), p.page.keyboard.press('Control+O')]);
+    await choix2.setFiles({ name: 'somme.acc', mimeType: 'text/plain', buffer: somme });
+    await p.page.waitForFunction(() => /somme\.acc ouvert/.test(document.getElementById('messages').textContent));
+    assert.equal(await texteEditeur(p.page), somme.toString('latin1'));
+    assert.equal(await p.page.textContent('#nom-source'), 'somme.acc');
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('a 10 MB source pasted: the assembler\'s message, the storage\'s, and the text kept', async () => {
+  const p = await ouvrirPage();
+  try {
+    const ligne = '        LOADI 5          /* une ligne parmi beaucoup */\n';
+    const source = ligne.repeat(Math.ceil(10e6 / ligne.length)) + 'END';
+    await taperSource(p.page, source);
+    await p.page.click('#assembler');
+    await p.page.waitForFunction(() => /ERREUR programme trop long/.test(document.getElementById('messages').textContent), null, { timeout: 120000 });
+    await p.page.waitForFunction(() => /stockage du navigateur plein/.test(document.getElementById('messages').textContent), null, { timeout: 10000 });
+    // The whole text is in the editor: saved, it is the source pasted.
+    const fichier = await telechargement(p.page, '#enregistrer');
+    assert.equal(fichier.octets.length, source.length);
+    assert.equal(fichier.octets.toString('latin1'), source);
+    // Still usable: a small source assembles.
+    await taperSource(p.page, '        NOP\nfin:\n        B fin:\nEND');
+    await p.page.click('#assembler');
+    await p.page.waitForFunction(() => document.getElementById('messages').textContent.startsWith('generation de'));
+  } finally {
+    await p.fermer();
+  }
+});

@@ -1,0 +1,132 @@
+// The page as a whole, in the browser: opened from file:// it asks nothing of any network
+// (its policy forbids it), an idle page uses no processor, every control is reached with
+// Tab and its focus drawn, it fits a 1024x768 screen and a laptop's; its screenshots.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { statSync } from 'node:fs';
+import { ouvrirPage, capture, lancer, fichierPage } from './outils.mjs';
+
+test('the page is one file that forbids itself any request', async () => {
+  assert.ok(statSync(fichierPage).size <= 1500000);
+  const p = await ouvrirPage();
+  try {
+    const politique = await p.page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
+    for (const regle of ["default-src 'none'", "connect-src 'none'", "form-action 'none'"]) assert.ok(politique.includes(regle), regle);
+    // Even a request made on purpose is refused before it leaves.
+    const refusee = await p.page.evaluate(() =>
+      fetch('data:text/plain,x').then(
+        () => false,
+        () => true,
+      ),
+    );
+    assert.equal(refusee, true);
+    // The fetch refused above is said by the browser as an error: not the page's.
+    p.erreurs.length = 0;
+    // The examples, a run and a download: still no request.
+    await p.page.selectOption('#exemples', 'rebours');
+    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'rebours.bin');
+    await lancer(p.page);
+    await Promise.all([p.page.waitForEvent('download'), p.page.click('#telecharger-bin')]);
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('an idle page runs nothing: no processor over 5 s', async () => {
+  const p = await ouvrirPage();
+  try {
+    await p.page.selectOption('#exemples', 'compteur');
+    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'compteur.bin');
+    await lancer(p.page);
+    // The editor focused, its cursor shown.
+    await p.page.click('#editeur .cm-content');
+    await p.page.waitForTimeout(1000);
+    const cdp = await p.contexte.newCDPSession(p.page);
+    await cdp.send('Performance.enable');
+    const mesure = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const avant = await mesure();
+    await p.page.waitForTimeout(5000);
+    const apres = await mesure();
+    const taches = apres.TaskDuration - avant.TaskDuration;
+    const script = apres.ScriptDuration - avant.ScriptDuration;
+    const mises = apres.LayoutCount - avant.LayoutCount + apres.RecalcStyleCount - avant.RecalcStyleCount;
+    assert.ok(taches < 0.05, `${(taches * 1000).toFixed(1)} ms of tasks in 5 s`);
+    assert.ok(script < 0.01, `${(script * 1000).toFixed(1)} ms of script in 5 s`);
+    assert.equal(mises, 0, 'nothing laid out or restyled');
+  } finally {
+    await p.fermer();
+  }
+});
+
+test('every control is reached with Tab, its focus drawn', async () => {
+  const p = await ouvrirPage();
+  try {
+    await p.page.selectOption('#exemples', 'somme');
+    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'somme.bin');
+    await p.page.click('#pas');
+    await p.page.click('#retour');
+    const atteints = new Set();
+    let sansContour = [];
+    // From the top of the page, the editor left by Escape then Tab as its keys want it.
+    await p.page.click('h1');
+    for (let k = 0; k < 80; ++k) {
+      await p.page.keyboard.press('Tab');
+      // The editors mark their focus at their next update.
+      await p.page.evaluate(() => new Promise((fin) => requestAnimationFrame(() => requestAnimationFrame(fin))));
+      const focus = await p.page.evaluate(() => {
+        const e = document.activeElement;
+        const style = getComputedStyle(e);
+        const boite = e.closest('.cm-editor');
+        const contour = boite ? getComputedStyle(boite).outlineStyle : style.outlineStyle;
+        return { id: e.id || (boite ? boite.parentElement.id : e.getAttribute('aria-label') || e.tagName), contour };
+      });
+      atteints.add(focus.id);
+      // Past the last control the focus leaves the page (its body).
+      if (focus.contour === 'none' && focus.id !== 'BODY') sansContour.push(focus.id);
+    }
+    const attendus = [
+      'ouvrir', 'enregistrer', 'exemples', 'lien', 'assembler', 'editeur', 'onglet-messages', 'onglet-log',
+      'telecharger-bin', 'telecharger-log', 'pas', 'retour', 'lancer', 'init', 'vitesse', 'trace', 'options',
+      'programme', 'adresse', 'memoire-avant', 'memoire-apres', 'suivre', 'console', 'signal du bit 0', 'bit 7 maintenu',
+    ];
+    for (const id of attendus) assert.ok(atteints.has(id), `${id} reached with Tab (reached: ${[...atteints].join(', ')})`);
+    assert.deepEqual(sansContour, [], 'the focus is drawn');
+  } finally {
+    await p.fermer();
+  }
+});
+
+for (const taille of [
+  { width: 1024, height: 768 },
+  { width: 1366, height: 768 },
+]) {
+  test(`the page fits ${taille.width}x${taille.height}; its screenshot`, async () => {
+    const p = await ouvrirPage({ taille });
+    try {
+      await p.page.selectOption('#exemples', 'compteur');
+      await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'compteur.bin');
+      // Stopped on a breakpoint after three turns, steps of 1, 2 and 4 from -e.
+      const index = await p.page.evaluate(() =>
+        [...document.querySelectorAll('#programme .cm-line')].findIndex((l) => l.textContent.includes('B tour:')),
+      );
+      const ligne = await p.page.locator('#programme .cm-line').nth(index).boundingBox();
+      const marge = await p.page.locator('#programme .marge-points').boundingBox();
+      await p.page.mouse.click(marge.x + marge.width / 2, ligne.y + ligne.height / 2);
+      for (let k = 0; k < 3; ++k) {
+        await lancer(p.page);
+      }
+      // The count in memory, then the branch back.
+      await p.page.fill('#adresse', '$0200');
+      await p.page.press('#adresse', 'Enter');
+      await p.page.click('#pas');
+      const debordement = await p.page.evaluate(() => ({
+        largeur: document.documentElement.scrollWidth - window.innerWidth,
+        hauteur: document.documentElement.scrollHeight - window.innerHeight,
+      }));
+      assert.deepEqual(debordement, { largeur: 0, hauteur: 0 }, 'nothing outside the window');
+      await capture(p.page, `page-${taille.width}x${taille.height}`);
+    } finally {
+      await p.fermer();
+    }
+  });
+}
