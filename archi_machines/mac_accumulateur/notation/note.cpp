@@ -215,6 +215,12 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
             options.limites.octets_memoire = nombre << 20;
         }
     }
+    for (const String& nom : positions) {
+        if (nom.empty()) {
+            erreur = "nom de fichier vide";
+            return false;
+        }
+    }
     if (positions.empty()) {
         erreur = "exercice manquant (tarvik-note -h : l'aide)";
         return false;
