@@ -2,29 +2,45 @@
 # Sourced by a test script, which sets NOM_CAS and CAPTURES, then calls preparer and demarrer_x.
 
 DELAI=${DELAI:-20}
+REPERTOIRE_OUTILS_X=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PROCESSUS_SUIVIS=()
 
 echec() {
     echo "ECHEC ($NOM_CAS) : $*" >&2
     [[ -n ${DERNIER_LU:-} ]] && echo "dernier texte lu : $DERNIER_LU" >&2
+    if ((${#ACTIONS[@]} > 0)); then
+        local premiere=$((${#ACTIONS[@]} > 12 ? ${#ACTIONS[@]} - 12 : 0))
+        echo "dernieres actions :" >&2
+        printf '  %s\n' "${ACTIONS[@]:premiere}" >&2
+    fi
     if [[ -n ${PROGRAMME:-} ]]; then
         processus_fini "$PROGRAMME" && echo "le programme est termine" >&2
+        echo "sortie du programme :" >&2
+        tail -n 40 "$TRAVAIL/sortie" >&2
         echo "erreurs du programme :" >&2
-        cat "$TRAVAIL/erreurs" >&2
+        tail -n 40 "$TRAVAIL/erreurs" >&2
     fi
     if [[ -n ${DISPLAY:-} ]]; then
-        import -window root "$CAPTURES/$NOM_CAS-echec.png" 2>/dev/null
-        echo "fenetres :" >&2
-        local fenetre
+        import -window root "$CAPTURES/$NOM_CAS-echec.png" 2>/dev/null &&
+            echo "capture de l'ecran : $CAPTURES/$NOM_CAS-echec.png" >&2
+        echo "clavier : fenetre $(xdotool getwindowfocus 2>/dev/null), active $(xdotool getactivewindow 2>/dev/null)" >&2
+        echo "fenetres nommees :" >&2
+        local fenetre nom
         for fenetre in $(xdotool search --name '' 2>/dev/null); do
-            echo "  $fenetre '$(xdotool getwindowname "$fenetre" 2>/dev/null)' $(xwininfo -id "$fenetre" 2>/dev/null | grep -o 'Map State: [A-Za-z]*')" >&2
+            nom=$(xdotool getwindowname "$fenetre" 2>/dev/null)
+            [[ -n $nom ]] && echo "  $fenetre '$nom' $(xwininfo -id "$fenetre" 2>/dev/null | grep -o 'Map State: [A-Za-z]*')" >&2
         done
         [[ -n ${PROGRAMME:-} ]] && echo "programme : $(tr '\0' ' ' <"/proc/$PROGRAMME/cmdline" 2>/dev/null) $(grep State "/proc/$PROGRAMME/status" 2>/dev/null) wchan=$(cat "/proc/$PROGRAMME/wchan" 2>/dev/null)" >&2
         echo "gestionnaire de fenetres :" >&2
         cat "$TRAVAIL/openbox.log" >&2
     fi
+    echo "charge : $(cut -d ' ' -f 1-3 /proc/loadavg)" >&2
     exit 1
 }
+
+# The test's actions (clicks, keys, typed texts), the latest shown when it fails.
+ACTIONS=()
+noter() { ACTIONS+=("$(date +%T.%N | cut -c 1-12) $*"); }
 
 outils_requis() {
     local outil
@@ -97,7 +113,8 @@ demarrer_x() {
     attendre "demarrage de Xvfb" test -s "$TRAVAIL/affichage"
     DISPLAY=:$(head -n 1 "$TRAVAIL/affichage")
     export DISPLAY
-    openbox --sm-disable >"$TRAVAIL/openbox.log" 2>&1 &
+    # The tests' own settings, whatever the system's are (see openbox.xml).
+    openbox --config-file "$REPERTOIRE_OUTILS_X/openbox.xml" --sm-disable >"$TRAVAIL/openbox.log" 2>&1 &
     suivre $!
     attendre "demarrage du gestionnaire de fenetres" gestionnaire_pret
     attendre "premiere fenetre mappee par le gestionnaire" gestionnaire_mappe
@@ -201,14 +218,46 @@ fermer_boite() {
 cliquer() {
     local x y l h
     read -r x y l h <<<"$2"
+    noter "clic en $((x + l / 2)),$((y + h / 2)) de $1"
     xdotool mousemove --window "$1" $((x + l / 2)) $((y + h / 2)) click 1
 }
 
+# The window has the keyboard: the server sends the keys to it, and the window manager,
+# which acts on its own keys (alt+F4) for the window it believes focused, has taken note
+# of it (it writes the active window once it has seen the focus arrive).
+a_le_clavier() {
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" && $(xdotool getactivewindow 2>/dev/null) == "$1" ]]
+}
+
+# activer FENETRE : asks the window manager to give the window the keyboard and waits
+# until it has it. Asking again is harmless: the request is repeated each second.
+activer() {
+    local fin=$((SECONDS + DELAI)) i
+    until a_le_clavier "$1"; do
+        ((SECONDS < fin)) || echec "la fenetre $1 n'a pas le clavier (il est a $(xdotool getwindowfocus 2>/dev/null), fenetre active $(xdotool getactivewindow 2>/dev/null))"
+        xdotool windowactivate "$1" 2>/dev/null
+        for ((i = 0; i < 10; i++)); do
+            a_le_clavier "$1" && return 0
+            sleep 0.1
+        done
+    done
+}
+
+# touche FENETRE TOUCHE... : the keys, sent once the window has the keyboard.
 touche() {
     local fenetre=$1
     shift
-    timeout "$DELAI" xdotool windowactivate --sync "$fenetre" >/dev/null || echec "activation de la fenetre $fenetre"
+    activer "$fenetre"
+    noter "touches $* pour $fenetre"
     xdotool key --clearmodifiers "$@"
+}
+
+# ecrire FENETRE TEXTE : types the text in the window's focused field, once the window has
+# the keyboard.
+ecrire() {
+    activer "$1"
+    noter "texte '$2' pour $1"
+    xdotool type -- "$2"
 }
 
 # Types a text key by key at the end of the focused field. A file chooser rewrites its
@@ -216,6 +265,7 @@ touche() {
 # was: End after each key keeps typing at the end.
 taper() {
     touche "$1" End
+    noter "texte '$2' touche par touche pour $1"
     local i
     for ((i = 0; i < ${#2}; i++)); do
         xdotool type "${2:i:1}"
@@ -228,8 +278,16 @@ taper() {
 valider_choix() {
     local essai i
     for essai in 1 2 3; do
-        cachee "$CHOIX" && return 0
-        timeout "$DELAI" xdotool windowactivate --sync "$CHOIX" >/dev/null 2>&1 && xdotool key --clearmodifiers Return
+        # Sent only while the chooser is shown and has the keyboard.
+        for ((i = 0; ; i++)); do
+            cachee "$CHOIX" && return 0
+            a_le_clavier "$CHOIX" && break
+            ((i < 10 * DELAI)) || echec "le selecteur $CHOIX n'a pas le clavier"
+            ((i % 10 == 0)) && xdotool windowactivate "$CHOIX" 2>/dev/null
+            sleep 0.1
+        done
+        noter "touche Return pour le selecteur $CHOIX"
+        xdotool key --clearmodifiers Return
         for ((i = 0; i < 50; i++)); do
             cachee "$CHOIX" && return 0
             sleep 0.1
@@ -238,14 +296,18 @@ valider_choix() {
     echec "fermeture du selecteur apres trois Return"
 }
 
-# Replaces the focused field's text by a paste, which reaches the field as one edit.
+# Replaces the focused field's text by a paste, which reaches the field as one edit. The
+# program asks the clipboard's owner for the text when it handles ctrl+v, maybe long after
+# the key was sent: the owner stays until the end of the test, or until the next paste's
+# owner takes its place (it then ends by itself), and the key is sent once the clipboard
+# holds this text and not the previous one.
+presse_papiers_tient() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
 coller() {
     printf '%s' "$2" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
-    local presse_papiers=$!
-    suivre "$presse_papiers"
-    attendre "presse-papiers" sh -c "xclip -o -selection clipboard 2>/dev/null | grep -q ."
+    suivre $!
+    attendre "presse-papiers" presse_papiers_tient "$2"
+    noter "collage de '$2'"
     touche "$1" ctrl+a BackSpace ctrl+v
-    kill "$presse_papiers" 2>/dev/null
 }
 
 # capture ETAPE [FENETRE] : keeps a screenshot (the whole screen by default) as a test artifact.

@@ -89,7 +89,7 @@ cas_texte() {
     capture texte
     verifier_contient "invite litterale" "$(texte_fenetre "$BOITE")" "100 % libre"
     touche "$BOITE" ctrl+a BackSpace
-    xdotool type -- 'mon $(fichier) "x"'
+    ecrire "$BOITE" 'mon $(fichier) "x"'
     touche "$BOITE" Return
     reponse_attendue 'texte : [mon $(fichier) "x"]'
     boite_fermee_ici
@@ -107,13 +107,13 @@ cas_nombres() {
     boite_fermee_ici
     demander "$ZONE_ENTIER"
     touche "$BOITE" ctrl+a BackSpace
-    xdotool type -- "-12"
+    ecrire "$BOITE" "-12"
     touche "$BOITE" Return
     reponse_attendue "entier : -12"
     boite_fermee_ici
     demander "$ZONE_ENTIER"
     touche "$BOITE" ctrl+a BackSpace
-    xdotool type -- "abc"
+    ecrire "$BOITE" "abc"
     touche "$BOITE" Return
     attendre "entier garde" test "$(grep -c 'entier : -12' "$TRAVAIL/sortie")" -eq 2
     boite_fermee_ici
@@ -125,7 +125,7 @@ cas_nombres() {
     boite_fermee_ici
     demander "$ZONE_REEL"
     touche "$BOITE" ctrl+a BackSpace
-    xdotool type -- "0.125"
+    ecrire "$BOITE" "0.125"
     touche "$BOITE" Return
     reponse_attendue "reel : 0.125"
     quitter

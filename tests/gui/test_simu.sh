@@ -87,6 +87,10 @@ champ_montre() {
 }
 pas_faits() { zone_texte "$FENETRE" "$ZONE_PAS_FAITS" 0123456789 | tr -d ' '; }
 pas_montres() { champ_montre "$ZONE_PAS_FAITS" "$1" 0123456789; }
+pas_au_dela() {
+    DERNIER_LU=$(pas_faits)
+    [[ $DERNIER_LU =~ ^[0-9]+$ ]] && ((DERNIER_LU > $1))
+}
 pas_commences() {
     DERNIER_LU=$(pas_faits)
     [[ $DERNIER_LU =~ ^[0-9]+$ ]] && ((DERNIER_LU > 0))
@@ -181,10 +185,14 @@ cas_pas() {
     attendre "ligne d'etat" sortie_montre "arret a \$0004 apres 3 pas : A=\$08 X=\$0000 N=0 Z=0 V=0 C=0"
     verifier_egal "A non marque apres B fin:" "$(pixels "$FENETRE" "628 82")" FFFFFF
     attendre "fin dans l'etat" etat_montre 'arret a $0004 apres 3 pas'
-    # The run is over: Pas does nothing more.
+    # The run is over: Pas does nothing more. The memory view shown at another address
+    # afterwards (the window handles its events in order) shows that the click was handled.
     appuyer "$ZONE_PAS"
-    sleep 0.5
-    attendre "toujours 3 pas" pas_montres 3
+    appuyer "$ZONE_ADRESSE"
+    ecrire "$FENETRE" '$0100'
+    touche "$FENETRE" Return
+    attendre "memoire montree en \$0100" etat_montre 'memoire a partir de $0100'
+    pas_montres 3 || echec "Pas apres l'arret : $DERNIER_LU pas"
     quitter
     verifier_egal "une seule fin ecrite" "$(cat "$TRAVAIL/sortie")" "arret a \$0004 apres 3 pas : A=\$08 X=\$0000 N=0 Z=0 V=0 C=0"
 }
@@ -225,9 +233,8 @@ cas_arret() {
     local premier second
     attendre "premiers pas" pas_commences
     premier=$(pas_faits)
-    sleep 1
-    second=$(pas_faits)
-    ((second > premier)) || echec "le compte de pas ne monte pas pendant l'execution : $premier puis $second"
+    attendre "compte de pas au-dela de $premier pendant l'execution" pas_au_dela "$premier"
+    second=$DERNIER_LU
     capture en_marche "$FENETRE"
     appuyer "$ZONE_ARRET"
     attendre "execution arretee" etat_montre "execution arretee a"
@@ -399,17 +406,17 @@ cas_memoire() {
     exemple produit
     ouvrir produit -s '$80:6,7'
     appuyer "$ZONE_ADRESSE"
-    xdotool type '$0080'
-    xdotool key Return
+    ecrire "$FENETRE" '$0080'
+    touche "$FENETRE" Return
     attendre "rangee de \$0080" rangee_montre '0080: 06 07 00'
 
     touche "$FENETRE" ctrl+a BackSpace
-    xdotool type 'fin'
-    xdotool key Return
+    ecrire "$FENETRE" 'fin'
+    touche "$FENETRE" Return
     attendre "rangee de fin: (\$0023)" rangee_montre '0020: 56 FF ED 7A'
     touche "$FENETRE" ctrl+a BackSpace
-    xdotool type 'nulle'
-    xdotool key Return
+    ecrire "$FENETRE" 'nulle'
+    touche "$FENETRE" Return
     boite_attendue 'adresse non comprise : "nulle"'
     quitter
 }

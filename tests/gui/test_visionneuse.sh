@@ -54,7 +54,7 @@ page_attendue() { attendre "page $1" indicateur_montre "page $1 / 3"; }
 entrer_page() {
     appuyer "$ZONE_ENTREE"
     touche "$FENETRE" ctrl+a BackSpace
-    xdotool type -- "$1"
+    ecrire "$FENETRE" "$1"
     appuyer "$ZONE_VALIDER"
 }
 
@@ -130,19 +130,28 @@ cas_pages() {
     appuyer "$ZONE_SUIVANTE"
     page_attendue 3
     capture page3
+    # On the last page "page suivante" stays there: "page precedente" after it leads to page 2.
     appuyer "$ZONE_SUIVANTE"
-    sleep 0.5
-    page_attendue 3
     appuyer "$ZONE_PRECEDENTE"
     page_attendue 2
-    local entree
+    # A refused entry leaves page 2 shown. The viewer handles the clicks in order: the next
+    # button's page shows that the entry was handled, and where it left the viewer; each
+    # entry's button tells page 2 from the page a wrong entry could lead to.
+    local entree bouton apres retour
     for entree in 0 -1 4 abc; do
         entrer_page "$entree"
-        sleep 0.5
-        page_attendue 2
+        if [[ $entree == 4 ]]; then
+            bouton=$ZONE_PRECEDENTE apres=1 retour=$ZONE_SUIVANTE
+        else
+            bouton=$ZONE_SUIVANTE apres=3 retour=$ZONE_PRECEDENTE
+        fi
         if [[ $entree != abc ]]; then
             verifier_egal "entree gardee ($entree)" "$(zone_texte "$FENETRE" "$ZONE_ENTREE" | tr -d ' ' | tr 'lI|' '111')" "$entree"
         fi
+        appuyer "$bouton"
+        page_attendue "$apres"
+        appuyer "$retour"
+        page_attendue 2
     done
     entrer_page 1
     page_attendue 1
