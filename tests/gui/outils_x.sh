@@ -2,6 +2,9 @@
 # Sourced by a test script, which sets NOM_CAS and CAPTURES, then calls preparer and demarrer_x.
 
 DELAI=${DELAI:-20}
+# The screen is read back by OCR many times a test: one thread each, as the reader's many
+# threads wait for one another on a busy machine and use more processor for nothing.
+export OMP_THREAD_LIMIT=1
 REPERTOIRE_OUTILS_X=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PROCESSUS_SUIVIS=()
 
@@ -31,8 +34,14 @@ echec() {
             [[ -n $nom ]] && echo "  $fenetre '$nom' $(xwininfo -id "$fenetre" 2>/dev/null | grep -o 'Map State: [A-Za-z]*')" >&2
         done
         [[ -n ${PROGRAMME:-} ]] && echo "programme : $(tr '\0' ' ' <"/proc/$PROGRAMME/cmdline" 2>/dev/null) $(grep State "/proc/$PROGRAMME/status" 2>/dev/null) wchan=$(cat "/proc/$PROGRAMME/wchan" 2>/dev/null)" >&2
+    fi
+    if [[ -n ${TRAVAIL:-} && -s $TRAVAIL/openbox.log ]]; then
         echo "gestionnaire de fenetres :" >&2
         cat "$TRAVAIL/openbox.log" >&2
+    fi
+    if [[ -n ${TRAVAIL:-} && -s $TRAVAIL/xvfb.log ]]; then
+        echo "serveur X :" >&2
+        tail -n 20 "$TRAVAIL/xvfb.log" >&2
     fi
     echo "charge : $(cut -d ' ' -f 1-3 /proc/loadavg)" >&2
     exit 1
@@ -86,7 +95,10 @@ preparer() {
     mkdir -p "$HOME"
 }
 
-gestionnaire_pret() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+gestionnaire_pret() {
+    processus_vivant "$GESTIONNAIRE" || echec "le gestionnaire de fenetres s'est arrete"
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 
 # The window manager announces itself before it maps the windows asked of it, and a window
 # asked for in between may stay unmapped: a probe window is shown (again if need be) until
@@ -106,18 +118,29 @@ gestionnaire_mappe() {
     return "$resultat"
 }
 
-# Xvfb picks a free display number itself, so that tests can run side by side.
+# Xvfb picks a free display number itself, so that tests can run side by side. -noreset:
+# by default the server starts anew whenever its last client leaves, and the short-lived
+# clients that look at it (xprop, xdotool) could leave it just as the window manager
+# connects, which then loses its connection.
 demarrer_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$TRAVAIL/affichage" >"$TRAVAIL/xvfb.log" 2>&1 &
-    suivre $!
-    attendre "demarrage de Xvfb" test -s "$TRAVAIL/affichage"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$TRAVAIL/affichage" >"$TRAVAIL/xvfb.log" 2>&1 &
+    XVFB=$!
+    suivre "$XVFB"
+    attendre "demarrage de Xvfb" affichage_annonce
     DISPLAY=:$(head -n 1 "$TRAVAIL/affichage")
     export DISPLAY
     # The tests' own settings, whatever the system's are (see openbox.xml).
     openbox --config-file "$REPERTOIRE_OUTILS_X/openbox.xml" --sm-disable >"$TRAVAIL/openbox.log" 2>&1 &
-    suivre $!
+    GESTIONNAIRE=$!
+    suivre "$GESTIONNAIRE"
     attendre "demarrage du gestionnaire de fenetres" gestionnaire_pret
     attendre "premiere fenetre mappee par le gestionnaire" gestionnaire_mappe
+}
+
+# The display number written whole (Xvfb ends it with a line end), the server still there.
+affichage_annonce() {
+    processus_vivant "$XVFB" || echec "Xvfb s'est arrete : $(cat "$TRAVAIL/xvfb.log")"
+    [[ $(tail -c 1 "$TRAVAIL/affichage" 2>/dev/null | od -An -c) == *'\n'* ]]
 }
 
 # lancer DOSSIER PROGRAMME ARGUMENTS... : starts the program in that folder, its id in PROGRAMME;
