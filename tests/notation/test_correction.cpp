@@ -22,6 +22,18 @@ exercice lire(const String& texte)
 const String somme =
     "        LOAD $0100\n        ADD $0101\n        STORE $0110\n        STORE $FF00\nfin:\n        B fin:\nEND";
 
+// Writes the byte at $0100 on the output port without end.
+const String ecrit_sans_fin = "        LOAD $0100\nboucle:\n        STORE $FF00\n        B boucle:\nEND";
+
+// "sortie" and the value $05 nombre times, the last one valeur_finale.
+String sortie_de_cinq(std::size_t nombre, const char* valeur_finale)
+{
+    String texte = "sortie ";
+    for (std::size_t k = 1; k < nombre; ++k)
+        texte += "5,";
+    return texte + valeur_finale;
+}
+
 std::vector<String> textes(const resultat_cas& r)
 {
     std::vector<String> t;
@@ -50,6 +62,12 @@ const cas_correction corrections[] = {
     {"nombre de sorties", somme, "sortie 1, 2", false, {"port de sortie : attendu 2 valeurs, obtenu 1"}},
     {"aucune sortie attendue", somme, "sortie aucune", false, {"port de sortie : attendu 0 valeur, obtenu 1"}},
     {"sortie fausse", somme, "memoire $0100 : 1, 1\nsortie 3", false, {"port de sortie : valeur 1 attendue $03, obtenue $02"}},
+    // One value past the bound of those kept without an expectation: all are compared.
+    {"sortie attendue plus longue que la borne", ecrit_sans_fin,
+     "memoire $0100 : 5\npas 200003\nfin limite\n" + sortie_de_cinq(sorties_gardees_max + 1, "5"), true, {}},
+    {"derniere valeur fausse apres la borne", ecrit_sans_fin,
+     "memoire $0100 : 5\npas 200003\nfin limite\n" + sortie_de_cinq(sorties_gardees_max + 1, "6"), false,
+     {"port de sortie : valeur 100001 attendue $06, obtenue $05"}},
     {"limite de pas", somme, "pas 3\nfin arret", false, {"limite de pas atteinte (3 pas)"}},
     {"limite attendue", somme, "fin limite", false, {"fin attendue : limite de pas, obtenue : arret"}},
     {"instruction invalide", "        NOP\nEND", "memoire $0001 : $FF\nfin arret", false,

@@ -8,12 +8,13 @@
 
 namespace {
 
-// The output port's values, the first sorties_gardees_max kept, all counted.
+// The output port's values, the first gardees kept, all counted.
 class sortie_bornee : public puits_sortie {
 public:
+    explicit sortie_bornee(std::size_t gardees) : internal_gardees(gardees) {}
     void ecrire(uint8_t valeur) override
     {
-        if (internal_valeurs.size() < sorties_gardees_max)
+        if (internal_valeurs.size() < internal_gardees)
             internal_valeurs.push_back(valeur);
         ++internal_nombre;
     }
@@ -21,6 +22,7 @@ public:
     uint64_t nombre() const { return internal_nombre; }
 
 private:
+    std::size_t internal_gardees;
     std::vector<uint8_t> internal_valeurs;
     uint64_t internal_nombre = 0;
 };
@@ -174,7 +176,9 @@ resultat_cas corriger_cas(machine_acc& machine, const programme_machine& program
     for (const octets_poses& poses : cas.memoire)
         machine.poser_octets(poses.adresse, poses.valeurs.data(), poses.valeurs.size());
     entree_liste entree(cas.entrees);
-    sortie_bornee sortie;
+    // As many values kept as the case expects, when it expects more than the bound: every
+    // value expected is compared.
+    sortie_bornee sortie(std::max(sorties_gardees_max, cas.sortie.size()));
     machine.source(&entree);
     machine.puits(&sortie);
     machine.limite(cas.limite);

@@ -24,8 +24,9 @@
 
 #include "exercice.h"
 
-// Values of the output port kept for a case, at most; further writes are counted only, so
-// that a program writing in a loop costs a bounded memory.
+// Values of the output port kept for a case, at most, or as many as the case expects when it
+// expects more (all of them are compared); further writes are counted only, so that a
+// program writing in a loop costs a bounded memory.
 const std::size_t sorties_gardees_max = 100000;
 
 struct raison_echec {
