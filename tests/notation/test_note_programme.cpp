@@ -318,6 +318,20 @@ TEST(note, sortie_standard_pleine)
     EXPECT_TRUE(fs::exists(dossier + "/notes/notes.csv"));
 }
 
+// Started with its standard streams closed: the results are the same (no pipe of a child
+// takes a standard stream's number).
+TEST(note, flux_standard_fermes)
+{
+    const String dossier = copie_classe();
+    const int statut = std::system(("cd '" + dossier + "' && exec <&- >&- 2>&- '" + TARVIK_NOTE
+                                    + "' exercice.txt 'rendus/Aline Moreau_100231_assignsubmission_file_'")
+                                       .c_str());
+    EXPECT_EQ(0, WEXITSTATUS(statut));
+    EXPECT_EQ("nom,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
+              "\r\nAline Moreau,10,2,2,2,1,1,1,1\r\n",
+              lire_fichier(dossier + "/notes/notes.csv"));
+}
+
 // -f without a display: one line, the results written, status 0; no window library loaded.
 TEST(note, fenetre_sans_affichage)
 {

@@ -267,6 +267,17 @@ bool corriger_rendus(const exercice& exercice, const std::vector<rendu>& rendus,
 
 int tarvik_note_main(int argc, char** argv)
 {
+    // Each standard stream closed at start is put on /dev/null, so that no descriptor made
+    // later (a child's pipe) takes its number.
+    for (;;) {
+        const int vide = ::open("/dev/null", O_RDWR);
+        if (vide < 0)
+            break;
+        if (vide > STDERR_FILENO) {
+            ::close(vide);
+            break;
+        }
+    }
     // A closed standard output is a write error to report, not a signal that ends the run.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<String> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
