@@ -138,8 +138,8 @@ TEST(note, rendu_en_lecture_seule)
     const resultat_execution r = noter({"exercice.txt", aline, "-o", "n"}, dossier);
     ::chmod(aline.c_str(), 0755);
     EXPECT_EQ(0, r.statut) << r.erreur;
-    EXPECT_EQ("nom,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
-              "\r\nAline Moreau,10,2,2,2,1,1,1,1\r\n",
+    EXPECT_EQ("nom,participant,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
+              "\r\nAline Moreau,100231,10,2,2,2,1,1,1,1\r\n",
               lire_fichier(dossier + "/n/notes.csv"));
 }
 
@@ -164,7 +164,7 @@ TEST(note, boucle_et_memoire_ne_coutent_que_leurs_points)
     const resultat_execution r = noter(arguments("ex.txt", {"boucle.acc", "gros.acc", "juste.acc"}, options), dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
 #if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ("nom,total,a,b\r\nboucle,0,0,0\r\ngros,0,0,0\r\njuste,3,1,2\r\n", lire_fichier(dossier + "/n/notes.csv"));
+    EXPECT_EQ("nom,participant,total,a,b\r\nboucle,,0,0,0\r\ngros,,0,0,0\r\njuste,,3,1,2\r\n", lire_fichier(dossier + "/n/notes.csv"));
     EXPECT_NE(String::npos, lire_fichier(dossier + "/n/retours/gros.txt").find("Rendu : memoire depassee (16 Mo)\r\n"));
 #endif
     const String boucle = lire_fichier(dossier + "/n/retours/boucle.txt");
@@ -187,7 +187,7 @@ TEST(note, dossier_de_sortie)
     ecrire_fichier(dossier + "/n/autre.txt", "garde");
     ASSERT_EQ(0, ::symlink((dossier + "/exercice.txt").c_str(), (dossier + "/n/rapport.txt").c_str()));
     EXPECT_EQ(0, noter({"exercice.txt", aline, "-o", "n"}, dossier).statut);
-    EXPECT_EQ(0u, lire_fichier(dossier + "/n/notes.csv").find("nom,total,"));
+    EXPECT_EQ(0u, lire_fichier(dossier + "/n/notes.csv").find("nom,participant,total,"));
     EXPECT_EQ("garde", lire_fichier(dossier + "/n/autre.txt"));
     // The link was replaced, its target left as it was.
     EXPECT_FALSE(fs::is_symlink(dossier + "/n/rapport.txt"));
@@ -300,7 +300,7 @@ TEST(note, rendu_fifo)
     ASSERT_EQ(0, ::mkfifo((dossier + "/tube.acc").c_str(), 0666));
     const resultat_execution r = noter({"ex.txt", "tube.acc"}, dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
-    EXPECT_EQ("nom,total,a\r\ntube,0,0\r\n", lire_fichier(dossier + "/notes/notes.csv"));
+    EXPECT_EQ("nom,participant,total,a\r\ntube,,0,0\r\n", lire_fichier(dossier + "/notes/notes.csv"));
     EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/retours/tube.txt")
                                 .find("Rendu : rendu ni fichier ni dossier (une FIFO, un peripherique...) : non ouvert"));
 }
@@ -327,8 +327,8 @@ TEST(note, flux_standard_fermes)
                                     + "' exercice.txt 'rendus/Aline Moreau_100231_assignsubmission_file_'")
                                        .c_str());
     EXPECT_EQ(0, WEXITSTATUS(statut));
-    EXPECT_EQ("nom,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
-              "\r\nAline Moreau,10,2,2,2,1,1,1,1\r\n",
+    EXPECT_EQ("nom,participant,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
+              "\r\nAline Moreau,100231,10,2,2,2,1,1,1,1\r\n",
               lire_fichier(dossier + "/notes/notes.csv"));
 }
 

@@ -54,7 +54,7 @@ struct classe {
                                   e, erreur))
             << erreur;
         resultat_etudiant r;
-        r.rendu = {"rendus/Zoe_1_x", "Zo\xC3\xA9, \"Z\""};
+        r.rendu = {"rendus/Zoe_1_x", "Zo\xC3\xA9, \"Z\"", ""};
         r.correction.fichier = "somme.acc";
         r.correction.cas.resize(2);
         r.correction.cas[0].corrige = r.correction.cas[0].reussi = true;
@@ -62,7 +62,7 @@ struct classe {
         r.correction.cas[1].raisons = {{"octet faux a $0110", "octet a $0110 : attendu $96, obtenu $8C"}};
         resultats.push_back(r);
         resultat_etudiant s;
-        s.rendu = {"rendus/Bob_2_x", "Bob"};
+        s.rendu = {"rendus/Bob_2_x", "Bob", "2"};
         s.correction.cas.resize(2);
         s.correction.probleme = {"ne s'assemble pas", "ne s'assemble pas : ERREUR ligne 3 : x"};
         completer_correction(s.correction);
@@ -73,9 +73,9 @@ struct classe {
 TEST(resultats, notes_csv)
 {
     const classe c;
-    EXPECT_EQ("nom,total,\"petits, nombres\",grands\r\n"
-              "\"Zo\xC3\xA9, \"\"Z\"\"\",3,3,0\r\n"
-              "Bob,0,0,0\r\n",
+    EXPECT_EQ("nom,participant,total,\"petits, nombres\",grands\r\n"
+              "\"Zo\xC3\xA9, \"\"Z\"\"\",,3,3,0\r\n"
+              "Bob,2,0,0,0\r\n",
               notes_csv(c.e, c.resultats));
 }
 

@@ -309,6 +309,7 @@ int tarvik_note_main(int argc, char** argv)
         rendus.push_back(r);
     }
     trier_rendus(rendus);
+    un_rendu_par_participant(rendus);
     // The folder is made before any grading: a place that cannot take the results stops the
     // run at once.
     struct stat etat;

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "exercice.h"
+#include "flux_texte.h"
 
 namespace {
 
@@ -128,16 +130,47 @@ String dernier_element(const String& chemin)
     return barre == String::npos || nom.size() == 1 ? nom : nom.substr(barre + 1);
 }
 
-String nom_etudiant_dossier(const String& nom)
+namespace {
+
+// Where the first "_" + digits + "_" after at least one byte begins in a folder's name, and
+// how many digits it has; npos when there is none.
+std::size_t debut_numero(const String& nom, std::size_t& chiffres)
 {
     for (std::size_t k = nom.find('_'); k != String::npos; k = nom.find('_', k + 1)) {
         std::size_t fin = k + 1;
         while (fin < nom.size() && nom[fin] >= '0' && nom[fin] <= '9')
             ++fin;
-        if (fin > k + 1 && fin < nom.size() && nom[fin] == '_' && k > 0)
-            return nom.substr(0, k);
+        if (fin > k + 1 && fin < nom.size() && nom[fin] == '_' && k > 0) {
+            chiffres = fin - k - 1;
+            return k;
+        }
     }
-    return nom;
+    return String::npos;
+}
+
+// Whether the folder holds a .acc file directly (whatever it is).
+bool contient_acc(const String& chemin)
+{
+    const descripteur dossier(::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    std::vector<String> noms;
+    String erreur;
+    return dossier.fd >= 0 && noms_acc(dossier.fd, noms, erreur) && !noms.empty();
+}
+
+}  // namespace
+
+String nom_etudiant_dossier(const String& nom)
+{
+    std::size_t chiffres = 0;
+    const std::size_t debut = debut_numero(nom, chiffres);
+    return debut == String::npos ? nom : nom.substr(0, debut);
+}
+
+String numero_participant_dossier(const String& nom)
+{
+    std::size_t chiffres = 0;
+    const std::size_t debut = debut_numero(nom, chiffres);
+    return debut == String::npos ? String() : nom.substr(debut + 1, chiffres);
 }
 
 String nom_etudiant_fichier(const String& nom)
@@ -165,31 +198,67 @@ bool trouver_rendu(const String& chemin, rendu& resultat, String& erreur)
     }
     resultat.chemin = chemin;
     resultat.nom = nom_etudiant(chemin, S_ISDIR(etat.st_mode));
+    resultat.participant = S_ISDIR(etat.st_mode) ? numero_participant_dossier(dernier_element(chemin)) : String();
     return true;
 }
 
 void trier_rendus(std::vector<rendu>& rendus)
 {
     std::stable_sort(rendus.begin(), rendus.end(), [](const rendu& a, const rendu& b) {
-        return a.nom != b.nom ? a.nom < b.nom : a.chemin < b.chemin;
+        if (a.nom != b.nom)
+            return a.nom < b.nom;
+        return a.participant != b.participant ? a.participant < b.participant : a.chemin < b.chemin;
     });
+}
+
+void un_rendu_par_participant(std::vector<rendu>& rendus)
+{
+    // For each number, the submission kept: its index in rendus.
+    std::map<String, std::size_t> garde;
+    for (std::size_t k = 0; k < rendus.size(); ++k) {
+        const String& numero = rendus[k].participant;
+        if (numero.empty())
+            continue;
+        const auto trouve = garde.find(numero);
+        if (trouve == garde.end()) {
+            garde[numero] = k;
+            continue;
+        }
+        const rendu& ancien = rendus[trouve->second];
+        const bool acc_ancien = contient_acc(ancien.chemin), acc_nouveau = contient_acc(rendus[k].chemin);
+        if (acc_nouveau != acc_ancien ? acc_nouveau : rendus[k].chemin < ancien.chemin)
+            trouve->second = k;
+    }
+    std::vector<rendu> gardes;
+    for (std::size_t k = 0; k < rendus.size(); ++k)
+        if (rendus[k].participant.empty() || garde[rendus[k].participant] == k)
+            gardes.push_back(rendus[k]);
+    rendus.swap(gardes);
 }
 
 bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
                       bool suivre_lien)
 {
-    const int drapeaux = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (suivre_lien ? 0 : O_NOFOLLOW);
-    const descripteur ouvert(::openat(dossier, nom.c_str(), drapeaux));
-    if (ouvert.fd < 0) {
-        const int numero = errno;
-        if (numero == ELOOP)
-            erreur = "lien symbolique non suivi";
-        else if (numero == ENOENT)
-            erreur = "fichier introuvable";
-        else if (numero == ENXIO)
-            erreur = "pas un fichier ordinaire";
-        else
-            erreur = "fichier illisible : " + message_systeme(numero);
+    // The name looked at before it is opened: a FIFO or a device is never opened.
+    int lu = -1;
+    const refus_lecture refus = ouvrir_fichier_ordinaire(dossier, nom, suivre_lien, lu);
+    const int numero = errno;
+    const descripteur ouvert(lu);
+    switch (refus) {
+    case refus_lecture::aucun:
+        break;
+    case refus_lecture::lien:
+        erreur = "lien symbolique non suivi";
+        return false;
+    case refus_lecture::introuvable:
+        erreur = "fichier introuvable";
+        return false;
+    case refus_lecture::dossier:
+    case refus_lecture::pas_un_fichier:
+        erreur = "pas un fichier ordinaire";
+        return false;
+    case refus_lecture::illisible:
+        erreur = "fichier illisible : " + message_systeme(numero);
         return false;
     }
     struct stat etat;
@@ -240,20 +309,30 @@ source_rendu lire_source(const String& chemin, uint64_t taille_max)
 {
     source_rendu source;
     struct stat etat;
+    // A submission that is a symbolic link, a file's or a folder's, is refused, never
+    // followed: it may lead to another student's work or to a file that is no submission.
+    String sans_barre = chemin;
+    while (sans_barre.size() > 1 && sans_barre.back() == '/')
+        sans_barre.pop_back();
+    if (::lstat(sans_barre.c_str(), &etat) == 0 && S_ISLNK(etat.st_mode)) {
+        source.probleme = raison("lien symbolique non suivi",
+                                 texte_affichable(dernier_element(chemin)) + " : lien symbolique non suivi");
+        return source;
+    }
     if (::stat(chemin.c_str(), &etat) != 0) {
         const int numero = errno;
         source.probleme = raison("rendu illisible", "rendu illisible : " + message_systeme(numero));
         return source;
     }
     if (S_ISREG(etat.st_mode)) {
-        lire_dans(AT_FDCWD, chemin, true, taille_max, source);
+        lire_dans(AT_FDCWD, sans_barre, false, taille_max, source);
         return source;
     }
     if (!S_ISDIR(etat.st_mode)) {
         source.probleme = raison("rendu ni fichier ni dossier", "rendu ni fichier ni dossier (une FIFO, un peripherique...) : non ouvert");
         return source;
     }
-    const descripteur dossier(::open(chemin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const descripteur dossier(::open(sans_barre.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
     std::vector<String> noms;
     String erreur;
     if (dossier.fd < 0 || !noms_acc(dossier.fd, noms, erreur)) {

@@ -83,12 +83,12 @@ String champ_csv(const String& texte)
 
 String notes_csv(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
 {
-    String texte = "nom,total";
+    String texte = "nom,participant,total";
     for (const cas_exercice& cas : exercice.cas)
         texte += "," + champ_csv(cas.nom);
     texte += "\n";
     for (const resultat_etudiant& r : resultats) {
-        texte += champ_csv(r.rendu.nom) + "," + points(points_obtenus(exercice, r.correction));
+        texte += champ_csv(r.rendu.nom) + "," + r.rendu.participant + "," + points(points_obtenus(exercice, r.correction));
         for (std::size_t k = 0; k < exercice.cas.size(); ++k)
             texte += "," + points(k < r.correction.cas.size() && r.correction.cas[k].reussi ? exercice.cas[k].points : 0);
         texte += "\n";

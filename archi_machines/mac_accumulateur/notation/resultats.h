@@ -24,8 +24,9 @@ struct resultat_etudiant {
 // A field as a CSV file holds it: in double quotes (each one inside doubled) when it holds
 // a comma, a double quote, a line end, or blanks at either end; else as it is.
 String champ_csv(const String& texte);
-// The header "nom,total,CASE,..." then a row per student: name, total, each case's points
-// (its points or 0), in the order of resultats; comma separators, CR LF line ends.
+// The header "nom,participant,total,CASE,..." then a row per student: name, participant's
+// number (empty when none), total, each case's points (its points or 0), in the order of
+// resultats; comma separators, CR LF line ends.
 String notes_csv(const exercice& exercice, const std::vector<resultat_etudiant>& resultats);
 
 // ---- retours/ ----
