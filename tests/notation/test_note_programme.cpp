@@ -186,9 +186,17 @@ TEST(note, dossier_de_sortie)
     ecrire_fichier(dossier + "/n/notes.csv", "ancien");
     ecrire_fichier(dossier + "/n/autre.txt", "garde");
     ASSERT_EQ(0, ::symlink((dossier + "/exercice.txt").c_str(), (dossier + "/n/rapport.txt").c_str()));
+    // The feedback of an earlier run, of a student no longer given: removed; what is not
+    // feedback is left.
+    ASSERT_EQ(0, ::mkdir((dossier + "/n/retours").c_str(), 0777));
+    ecrire_fichier(dossier + "/n/retours/Ancien Etudiant.txt", "ancien retour");
+    ecrire_fichier(dossier + "/n/retours/lisez-moi.md", "garde");
     EXPECT_EQ(0, noter({"exercice.txt", aline, "-o", "n"}, dossier).statut);
     EXPECT_EQ(0u, lire_fichier(dossier + "/n/notes.csv").find("nom,participant,total,"));
     EXPECT_EQ("garde", lire_fichier(dossier + "/n/autre.txt"));
+    EXPECT_FALSE(fs::exists(dossier + "/n/retours/Ancien Etudiant.txt"));
+    EXPECT_TRUE(fs::exists(dossier + "/n/retours/Aline Moreau.txt"));
+    EXPECT_EQ("garde", lire_fichier(dossier + "/n/retours/lisez-moi.md"));
     // The link was replaced, its target left as it was.
     EXPECT_FALSE(fs::is_symlink(dossier + "/n/rapport.txt"));
     EXPECT_EQ(lire_fichier(classe + "/exercice.txt"), lire_fichier(dossier + "/exercice.txt"));
@@ -208,6 +216,28 @@ TEST(note, dossier_de_sortie)
     EXPECT_EQ(3, fichier.statut);
     EXPECT_EQ("tarvik-note : dossier des resultats impossible : fichier\n", fichier.erreur);
     EXPECT_EQ("", fichier.sortie);
+
+    // A retours that is a link is not followed: nothing graded, nothing written where it
+    // leads.
+    ASSERT_EQ(0, ::mkdir((dossier + "/lie").c_str(), 0777));
+    ASSERT_EQ(0, ::mkdir((dossier + "/ailleurs").c_str(), 0777));
+    ASSERT_EQ(0, ::symlink("../ailleurs", (dossier + "/lie/retours").c_str()));
+    const resultat_execution lien = noter({"exercice.txt", aline, "-o", "lie"}, dossier);
+    EXPECT_EQ(3, lien.statut);
+    EXPECT_EQ("tarvik-note : dossier des resultats impossible : lie/retours : lien symbolique non suivi\n", lien.erreur);
+    EXPECT_EQ("", lien.sortie);
+    EXPECT_TRUE(fs::is_empty(dossier + "/ailleurs"));
+    EXPECT_FALSE(fs::exists(dossier + "/lie/notes.csv"));
+
+    // A folder that cannot be written: said before any grading (the owner of every file,
+    // root, writes everywhere).
+    if (::geteuid() != 0) {
+        ASSERT_EQ(0, ::mkdir((dossier + "/lecture").c_str(), 0555));
+        const resultat_execution seule = noter({"exercice.txt", aline, "-o", "lecture"}, dossier);
+        EXPECT_EQ(3, seule.statut);
+        EXPECT_EQ("tarvik-note : dossier des resultats impossible : lecture : Permission denied\n", seule.erreur);
+        EXPECT_EQ("", seule.sortie);
+    }
 }
 
 // Killed while it grades, the grader leaves the files of an earlier run as they were, and
@@ -262,6 +292,8 @@ const cas_refus refus[] = {
      "tarvik-note : -t : temps invalide : $10 (en secondes, de 1 a 86400)\n"},
     {"m trop petit", "", {"ex.txt", "a.acc", "-m", "15"}, 2, "tarvik-note : -m : memoire invalide : 15 (en Mo, de 16 a 1048576)\n"},
     {"o sans valeur", "", {"ex.txt", "a.acc", "-o"}, 2, "tarvik-note : valeur manquante apres -o\n"},
+    {"rendu dans le dossier des resultats", "titre T\ncas \"a\" 1\nfin arret\n", {"ex.txt", "a.acc", "-o", "."}, 2,
+     "tarvik-note : rendu dans le dossier des resultats : a.acc\n"},
 };
 
 class note_refus : public ::testing::TestWithParam<cas_refus> {};

@@ -126,6 +126,55 @@ TEST(resultats, rapport_de_la_classe)
     }
 }
 
+// A name that a spreadsheet would take for a formula is written as text.
+TEST(resultats, nom_sans_formule_dans_notes_csv)
+{
+    const struct {
+        const char* nom;
+        const char* champ;
+    } table[] = {
+        {"=SOMME(A1:A9)", "'=SOMME(A1:A9)"}, {"+33 6", "'+33 6"},     {"-2+3", "'-2+3"},
+        {"@moi", "'@moi"},                   {"Jean-Luc", "Jean-Luc"}, {"Zo\xC3\xA9 = 2", "Zo\xC3\xA9 = 2"},
+    };
+    exercice e;
+    String erreur;
+    ASSERT_TRUE(lire_exercice("titre T\ncas \"a\" 1\nfin arret\n", e, erreur)) << erreur;
+    for (const auto& c : table) {
+        resultat_etudiant r;
+        r.rendu = {"x.acc", c.nom, "9"};
+        r.correction.cas.resize(1);
+        EXPECT_EQ(String("nom,participant,total,a\r\n") + c.champ + ",9,0,0\r\n", notes_csv(e, {r})) << c.nom;
+    }
+}
+
+// One case of one point: the singular, in the feedback and the report; two: the plural.
+TEST(resultats, un_point_au_singulier)
+{
+    const struct {
+        const char* exercice;
+        const char* retour;
+        const char* rapport;
+    } table[] = {
+        {"titre T\ncas \"a\" 1\nfin arret\n", "Resultat de Lea : 1 / 1 point\r\n", "1 cas, 1 point"},
+        {"titre T\ncas \"a\" 0\nfin arret\n", "Resultat de Lea : 0 / 0 point\r\n", "1 cas, 0 point"},
+        {"titre T\ncas \"a\" 1\nfin arret\ncas \"b\" 1\nfin arret\n", "Resultat de Lea : 2 / 2 points\r\n",
+         "2 cas, 2 points"},
+    };
+    for (const auto& c : table) {
+        exercice e;
+        String erreur;
+        ASSERT_TRUE(lire_exercice(c.exercice, e, erreur)) << erreur;
+        resultat_etudiant r;
+        r.rendu = {"Lea.acc", "Lea", ""};
+        r.correction.cas.resize(e.cas.size());
+        for (resultat_cas& resultat : r.correction.cas)
+            resultat.corrige = resultat.reussi = true;
+        EXPECT_NE(String::npos, texte_retour(e, r).find(c.retour)) << c.exercice;
+        const std::vector<String> lignes = rapport_classe(e, {r});
+        EXPECT_NE(lignes.end(), std::find(lignes.begin(), lignes.end(), c.rapport)) << c.exercice;
+    }
+}
+
 TEST(resultats, latin1_pour_le_pdf)
 {
     EXPECT_EQ("Zo\xE9 L\xE9ger \xFF", en_latin1("Zo\xC3\xA9 L\xC3\xA9ger \xC3\xBF"));

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -76,6 +77,17 @@ int ecrire_sortie(const String& texte, int statut)
 bool lire_entier(const String& texte, uint64_t minimum, uint64_t maximum, uint64_t& valeur)
 {
     return !texte.empty() && texte[0] != '$' && lire_nombre(texte, maximum, valeur) && valeur >= minimum;
+}
+
+// The path with every link and "." or ".." resolved; empty when it does not exist.
+String chemin_reel(const String& chemin)
+{
+    char* reel = ::realpath(chemin.c_str(), nullptr);
+    if (reel == nullptr)
+        return String();
+    const String resultat = reel;
+    std::free(reel);
+    return resultat;
 }
 
 // The progress line, on a terminal only.
@@ -280,6 +292,8 @@ int tarvik_note_main(int argc, char** argv)
     }
     // A closed standard output is a write error to report, not a signal that ends the run.
     std::signal(SIGPIPE, SIG_IGN);
+    // Interrupted, the grader leaves no new file half-written beside the results.
+    retirer_provisoires_sur_signal();
     const std::vector<String> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     options_note options;
     String erreur;
@@ -310,12 +324,20 @@ int tarvik_note_main(int argc, char** argv)
     }
     trier_rendus(rendus);
     un_rendu_par_participant(rendus);
-    // The folder is made before any grading: a place that cannot take the results stops the
-    // run at once.
-    struct stat etat;
-    if ((::mkdir(options.dossier.c_str(), 0777) != 0 && errno != EEXIST) || ::stat(options.dossier.c_str(), &etat) != 0
-        || !S_ISDIR(etat.st_mode)) {
-        dire_erreur("dossier des resultats impossible : " + options.dossier);
+    // No submission is taken from the results' folder (its notes.csv, its feedback).
+    const String resultats_reels = chemin_reel(options.dossier);
+    for (const rendu& r : rendus) {
+        const String reel = chemin_reel(r.chemin);
+        if (!resultats_reels.empty() && !reel.empty()
+            && (reel == resultats_reels || reel.compare(0, resultats_reels.size() + 1, resultats_reels + "/") == 0)) {
+            dire_erreur("rendu dans le dossier des resultats : " + r.chemin);
+            return statut_argument;
+        }
+    }
+    // The folders are made and tried before any grading: a place that cannot take the
+    // results stops the run at once.
+    if (!preparer_dossier_resultats(options.dossier, erreur)) {
+        dire_erreur("dossier des resultats impossible : " + erreur);
         return statut_ecriture;
     }
 
