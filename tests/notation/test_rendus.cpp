@@ -39,6 +39,10 @@ const cas_nom noms[] = {
     {"caractere de controle", "a\nb_1_", true, "a?b"},
     {"blancs autour", "  Lea  _7_x", true, "Lea"},
     {"nom vide", "_7_x/", true, "_7_x"},
+    {"accents decomposes", "Chloe\xCC\x81 Martin_100293_assignsubmission_file_", true, "Chlo\xC3\xA9 Martin"},
+    {"accents decomposes d'un fichier", "Ine\xCC\x80s Zoe\xCC\x88 c\xCC\xA7" "a Dvor\xCC\x8C" "ak.acc", false,
+     "In\xC3\xA8s Zo\xC3\xAB \xC3\xA7" "a Dvo\xC5\x99" "ak"},
+    {"accent sans lettre composee", "q\xCC\x81_1_x", true, "q\xCC\x81"},
 };
 
 class nom_etudiant_table : public ::testing::TestWithParam<cas_nom> {};

@@ -23,8 +23,8 @@ struct rendu {
 };
 
 // The student's name for a submission's path (see nom_etudiant_dossier and
-// nom_etudiant_fichier), made fit for the outputs (texte_affichable), blanks at both ends
-// gone; a name left empty is the path's last part (or "?").
+// nom_etudiant_fichier), made fit for the outputs (texte_affichable, composer_accents),
+// blanks at both ends gone; a name left empty is the path's last part (or "?").
 String nom_etudiant(const String& chemin, bool dossier);
 // A folder's name as a course platform makes it, "Prenom Nom_123456_assignsubmission_file_":
 // the part before the first "_" + digits + "_"; else the whole name.
@@ -78,6 +78,11 @@ source_rendu lire_source(const String& chemin, uint64_t taille_max = taille_sour
 // octets (M au plus)", "fichier introuvable", "fichier illisible : " and the system's.
 bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
                       bool suivre_lien = false);
+
+// Each Latin letter followed by a combining accent (the decomposed form that some systems
+// give names in) made the one character of the composed form, for the letters of ISO 8859-1
+// and Latin Extended-A ("Chloe" and U+0301 gives "Chloé"); every other byte unchanged.
+String composer_accents(const String& texte);
 
 // A text made fit for the outputs: bytes that are not UTF-8 taken as ISO 8859-1 and written
 // in UTF-8, control characters made "?".
