@@ -143,6 +143,22 @@ TEST(note, rendu_en_lecture_seule)
               lire_fichier(dossier + "/n/notes.csv"));
 }
 
+// A source the grader may not read: a line on the standard error for the teacher, and the
+// feedback says the file could not be read.
+TEST(note, rendu_illisible)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root lit tout fichier";
+    const String dossier = copie_classe();
+    const String aline = "rendus/Aline Moreau_100231_assignsubmission_file_";
+    ASSERT_EQ(0, ::chmod((dossier + "/" + aline + "/somme.acc").c_str(), 0));
+    const resultat_execution r = noter({"exercice.txt", aline}, dossier);
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("tarvik-note : rendu non lu : " + aline + " : somme.acc : fichier illisible : Permission denied\n", r.erreur);
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/retours/Aline Moreau.txt")
+                                .find("Rendu : somme.acc : fichier illisible : Permission denied\r\n"));
+}
+
 // A source that never stops, against a case with the largest step limit: its child runs out
 // of processor time and that submission loses its marks; a source of a million lines fills
 // its child's memory; the others are graded as without them.

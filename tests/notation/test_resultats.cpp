@@ -175,6 +175,15 @@ TEST(resultats, un_point_au_singulier)
     }
 }
 
+// What was changed in the source before assembling, one line under the file graded.
+TEST(resultats, remarque_dans_le_retour)
+{
+    classe c;
+    c.resultats[0].correction.remarque = "blancs et fins de ligne apres END retires";
+    EXPECT_NE(String::npos, texte_retour(c.e, c.resultats[0])
+                                .find("Fichier corrige : somme.acc\r\nRemarque : blancs et fins de ligne apres END retires\r\n\r\n"));
+}
+
 TEST(resultats, latin1_pour_le_pdf)
 {
     EXPECT_EQ("Zo\xE9 L\xE9ger \xFF", en_latin1("Zo\xC3\xA9 L\xC3\xA9ger \xC3\xBF"));

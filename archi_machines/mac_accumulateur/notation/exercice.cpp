@@ -354,7 +354,8 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
         return refuser(cas.ligne, "cas \"" + cas.nom + "\" sans rien d'attendu (attendu, sortie, fin, registres ou pas_max)");
     };
     bool titre = false;
-    for (std::size_t debut = 0; debut < texte.size() || ligne == 0;) {
+    // A byte order mark at the start, as some editors write one, is skipped.
+    for (std::size_t debut = texte.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; debut < texte.size() || ligne == 0;) {
         ++ligne;
         std::size_t fin = texte.find('\n', debut);
         if (fin == String::npos)
@@ -365,6 +366,8 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
             brute.pop_back();
         if (!utf8_valide(brute))
             return refuser(ligne, "texte qui n'est pas en UTF-8");
+        if (brute.find('\r') != String::npos)
+            return refuser(ligne, "fin de ligne CR seule (enregistrez le fichier avec des fins de ligne LF ou CR LF)");
         for (char c : brute)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 return refuser(ligne, "caractere de controle");

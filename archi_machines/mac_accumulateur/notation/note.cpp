@@ -122,8 +122,13 @@ void corriger_dans_enfant(const exercice& exercice, const rendu& rendu, canal_en
         return;
     }
     std::unique_ptr<programme_machine> programme(new programme_machine);
+    String texte = source.texte;
+    String remarque;
     raison_echec probleme;
-    if (!assembler_rendu(source.texte, *programme, probleme)) {
+    const bool preparee = preparer_source(texte, remarque, probleme);
+    if (!remarque.empty())
+        canal.envoyer(coder_remarque(remarque));
+    if (!preparee || !assembler_rendu(texte, *programme, probleme)) {
         canal.envoyer(coder_probleme(probleme));
         return;
     }
@@ -351,6 +356,12 @@ int tarvik_note_main(int argc, char** argv)
         statut = statut_ecriture;
     }
     progres.finir();
+    // A submission the grader could not read is the teacher's to mend: said here too.
+    for (const resultat_etudiant& r : resultats) {
+        const String& genre = r.correction.probleme.genre;
+        if (genre == "fichier illisible" || genre == "dossier illisible" || genre == "rendu illisible")
+            dire_erreur("rendu non lu : " + r.rendu.chemin + " : " + r.correction.probleme.texte);
+    }
 
     std::vector<String> echecs;
     if (!ecrire_resultats(options.dossier, exercice, resultats, echecs)) {

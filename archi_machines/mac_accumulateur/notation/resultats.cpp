@@ -123,6 +123,8 @@ String texte_retour(const exercice& exercice, const resultat_etudiant& resultat)
         texte += "Rendu : " + c.probleme.texte + "\n";
     else if (!c.fichier.empty())
         texte += "Fichier corrige : " + c.fichier + "\n";
+    if (!c.remarque.empty())
+        texte += "Remarque : " + c.remarque + "\n";
     texte += "\n";
     for (std::size_t k = 0; k < exercice.cas.size(); ++k) {
         const cas_exercice& cas = exercice.cas[k];
