@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <random>
@@ -10,6 +11,55 @@
 #include <unistd.h>
 
 const char* const prefixe_provisoire = "biblio";
+
+namespace {
+
+// The new file that ecrire_fichier_entier is writing, for the handler of the signals that
+// end the process: its folder and its name, valid while actif is 1.
+volatile sig_atomic_t provisoire_actif = 0;
+int provisoire_dossier = -1;
+char provisoire_nom[128];
+
+// Removes the new file being written, if any, then lets the signal end the process as it
+// would have: its default action put back, the signal raised again takes it once the
+// handler returns. Only async-signal-safe calls.
+void retirer_provisoire_puis_finir(int numero)
+{
+    if (provisoire_actif != 0)
+        unlinkat(provisoire_dossier, provisoire_nom, 0);
+    struct sigaction defaut = {};
+    defaut.sa_handler = SIG_DFL;
+    sigemptyset(&defaut.sa_mask);
+    sigaction(numero, &defaut, nullptr);
+    raise(numero);
+}
+
+// Marks the new file as being written (when its name fits), or no longer.
+void marquer_provisoire(int dossier, const String& nom)
+{
+    if (nom.size() >= sizeof provisoire_nom)
+        return;
+    provisoire_actif = 0;
+    provisoire_dossier = dossier;
+    nom.copy(provisoire_nom, nom.size());
+    provisoire_nom[nom.size()] = '\0';
+    provisoire_actif = 1;
+}
+
+}  // namespace
+
+void retirer_provisoires_sur_signal()
+{
+    struct sigaction action = {};
+    action.sa_handler = retirer_provisoire_puis_finir;
+    sigemptyset(&action.sa_mask);
+    for (int numero : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction avant;
+        // A signal ignored when the program started stays ignored.
+        if (sigaction(numero, nullptr, &avant) == 0 && avant.sa_handler != SIG_IGN)
+            sigaction(numero, &action, nullptr);
+    }
+}
 
 namespace {
 
@@ -177,10 +227,12 @@ bool ecrire_fichier_entier(const String& nom, const String& octets)
         String provisoire;
         const int descripteur = creer_provisoire(dossier, prefixe_provisoire, 0666, provisoire);
         if (descripteur >= 0) {
+            marquer_provisoire(dossier, provisoire);
             ecrit = terminer_fichier(descripteur, ecrire_tout(descripteur, octets.data(), octets.size()))
                     && renameat(dossier, provisoire.c_str(), dossier, base.c_str()) == 0;
             if (!ecrit)
                 unlinkat(dossier, provisoire.c_str(), 0);
+            provisoire_actif = 0;
         }
     }
     close(dossier);

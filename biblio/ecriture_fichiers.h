@@ -82,11 +82,18 @@ int ouvrir_en_ecriture(const String& nom);
 // nom was (a file, a link, wherever it points) is replaced, never written through or
 // followed; a folder, a FIFO or a socket named nom is refused and left. A failure at any
 // point removes the new file: nom stays as it was; a process that dies on the way leaves
-// nom as it was too (and at worst a stray new file). The new file has 0666 less the umask.
-// True when nom holds the bytes.
+// nom as it was too (and at worst a stray new file, none when a signal ends it after
+// retirer_provisoires_sur_signal). The new file has 0666 less the umask. True when nom
+// holds the bytes.
 bool ecrire_fichier_entier(const String& nom, const String& octets);
 // The same with the bytes that `ecrire` writes on the stream it is given (kept in memory
 // until they are all written): for writers that write to a stream, as the exports do.
 bool ecrire_fichier_entier(const String& nom, const std::function<void(std::ostream&)>& ecrire);
+
+// Installs, for SIGINT, SIGTERM and SIGHUP (unless ignored), a handler that removes the new
+// file ecrire_fichier_entier is writing, if any, before the signal ends the process as it
+// would have: an interrupted program leaves no stray new file. For a program with a single
+// thread writing.
+void retirer_provisoires_sur_signal();
 
 #endif

@@ -118,12 +118,11 @@ tampon_lecture_crlf::~tampon_lecture_crlf()
 bool tampon_lecture_crlf::ouvrir(const String& nom)
 {
     fermer();
-    internal_fichier = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC);
-    // A folder opens but cannot be read: it is not opened.
-    struct stat etat;
-    if (internal_fichier >= 0 && (fstat(internal_fichier, &etat) != 0 || S_ISDIR(etat.st_mode)))
-        fermer();
-    return internal_fichier >= 0;
+    int descripteur;
+    if (ouvrir_fichier_ordinaire(nom, descripteur) != refus_lecture::aucun)
+        return false;
+    internal_fichier = descripteur;
+    return true;
 }
 
 void tampon_lecture_crlf::ouvrir(int descripteur)
@@ -221,26 +220,43 @@ refus_lecture refus_selon_errno()
 
 }  // namespace
 
-refus_lecture lire_fichier_texte(const String& nom, String& texte)
+refus_lecture ouvrir_fichier_ordinaire(const String& nom, int& descripteur)
 {
-    texte.clear();
-    // Looked at first, so that a device is never opened (opening one may act on it).
+    return ouvrir_fichier_ordinaire(AT_FDCWD, nom, true, descripteur);
+}
+
+refus_lecture ouvrir_fichier_ordinaire(int dossier, const String& nom, bool suivre_liens, int& descripteur)
+{
+    descripteur = -1;
     struct stat etat;
-    if (stat(nom.c_str(), &etat) != 0)
+    if (fstatat(dossier, nom.c_str(), &etat, suivre_liens ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         return refus_selon_errno();
+    if (S_ISLNK(etat.st_mode))
+        return refus_lecture::lien;
     refus_lecture refus = refus_selon(etat);
     if (refus != refus_lecture::aucun)
         return refus;
-    // Without blocking: a FIFO put under the name since is opened at once, then refused. For
-    // a regular file the flag changes nothing.
-    const int fichier = ::open(nom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // For a regular file the flag changes nothing.
+    const int fichier = ::openat(dossier, nom.c_str(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (suivre_liens ? 0 : O_NOFOLLOW));
     if (fichier < 0)
-        return refus_selon_errno();
+        return !suivre_liens && errno == ELOOP ? refus_lecture::lien : refus_selon_errno();
     refus = fstat(fichier, &etat) != 0 ? refus_lecture::illisible : refus_selon(etat);
     if (refus != refus_lecture::aucun) {
         ::close(fichier);
         return refus;
     }
+    descripteur = fichier;
+    return refus_lecture::aucun;
+}
+
+refus_lecture lire_fichier_texte(const String& nom, String& texte)
+{
+    texte.clear();
+    int fichier;
+    const refus_lecture refus = ouvrir_fichier_ordinaire(nom, fichier);
+    if (refus != refus_lecture::aucun)
+        return refus;
     tampon_lecture_crlf tampon;
     tampon.ouvrir(fichier);
     try {

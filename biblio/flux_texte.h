@@ -2,8 +2,8 @@
 //
 // ofstream_texte writes every '\n' as the two bytes CR LF; ifstream_texte delivers a CR
 // directly followed by LF as one '\n' and every other byte unchanged, so that files with
-// either kind of line end read alike. An ifstream_texte on a folder starts failed, as on a
-// missing file.
+// either kind of line end read alike. An ifstream_texte on what is not a regular file (a
+// folder, a FIFO, a device) starts failed, as on a missing file, without waiting.
 #ifndef BIBLIO_FLUX_TEXTE_H
 #define BIBLIO_FLUX_TEXTE_H
 
@@ -56,6 +56,26 @@ private:
     char internal_tampon[taille_tampon];
 };
 
+// Why a file is not opened or read (ouvrir_fichier_ordinaire, lire_fichier_texte).
+enum class refus_lecture {
+    aucun,           // opened, or read whole
+    introuvable,     // no such file (or a folder in its path is none)
+    dossier,         // a folder
+    pas_un_fichier,  // a FIFO, a device, a socket: not a regular file
+    illisible,       // cannot be opened (permissions, a loop of links...) or read
+    lien,            // a symbolic link, where links are not followed
+};
+
+// Opens a regular file for reading, never waiting: the name is looked at first, so that a
+// device is never opened (opening one may act on it), then opened without blocking and
+// looked at again through its descriptor, so that a FIFO put under the name meanwhile is
+// refused too. aucun with the descriptor in descripteur (the caller closes it), else why.
+refus_lecture ouvrir_fichier_ordinaire(const String& nom, int& descripteur);
+// The same for a name taken in the folder open as dossier (AT_FDCWD: the current folder).
+// Without suivre_liens, a name that is a symbolic link is refused (lien), never followed, also
+// when the link is put under the name meanwhile.
+refus_lecture ouvrir_fichier_ordinaire(int dossier, const String& nom, bool suivre_liens, int& descripteur);
+
 // Reads a file through a block of its own, straight from the system (no second buffer
 // behind it), delivering a CR directly followed by LF as one '\n'. A read error makes the
 // stream bad, as with the standard file streams.
@@ -69,7 +89,8 @@ public:
     tampon_lecture_crlf& operator=(const tampon_lecture_crlf&) = delete;
     ~tampon_lecture_crlf() override;
 
-    // Opens the file for reading; false when it cannot be opened or is a folder.
+    // Opens the file for reading (ouvrir_fichier_ordinaire); false when it cannot be
+    // opened or is not a regular file (a folder, a FIFO, a device).
     bool ouvrir(const String& nom);
     // Reads from a descriptor already open for reading, closed with the buffer.
     void ouvrir(int descripteur);
@@ -89,15 +110,6 @@ private:
 // The bytes a text file holds for the text: every '\n' as CR LF, every other byte unchanged
 // (for a text put under its name whole, as ecrire_fichier_entier does).
 String texte_crlf(const String& texte);
-
-// Why a file is not read (lire_fichier_texte).
-enum class refus_lecture {
-    aucun,           // read whole
-    introuvable,     // no such file (or a folder in its path is none)
-    dossier,         // a folder
-    pas_un_fichier,  // a FIFO, a device, a socket: not a regular file
-    illisible,       // cannot be opened (permissions, a loop of links...) or read
-};
 
 // Reads the whole file as text into texte, a CR directly followed by LF read as one '\n' (as
 // ifstream_texte reads it), when it is a regular file. Never waits: what is not a regular

@@ -28,7 +28,7 @@ static void verifier_refus(const String& texte, const String& erreur)
 {
     std::size_t lignes = 1;
     for (std::size_t k = 0; k + 1 < texte.size(); ++k)
-        lignes += texte[k] == '\n' ? 1 : 0;
+        lignes += texte[k] == '\n' ? 1u : 0u;
     if (erreur.compare(0, 6, "ligne ") != 0)
         faute("message sans ligne : " + erreur);
     const std::size_t fin = erreur.find(" : ");
@@ -44,7 +44,7 @@ static void verifier_exercice(const exercice& e, const programme_machine& progra
     std::set<String> noms;
     machine_acc machine;
     resultat_etudiant resultat;
-    resultat.rendu = {"rendus/Fuzz_1_x", "Fuzz"};
+    resultat.rendu = {"rendus/Fuzz_1_x", "Fuzz", "1"};
     for (const cas_exercice& cas : e.cas) {
         if (cas.nom.empty() || !noms.insert(cas.nom).second)
             faute("nom de cas vide ou repete : " + cas.nom);
@@ -60,7 +60,7 @@ static void verifier_exercice(const exercice& e, const programme_machine& progra
     }
     const std::vector<resultat_etudiant> resultats = {resultat};
     const String csv = notes_csv(e, resultats);
-    if (csv.compare(0, 10, "nom,total,") != 0 || !utf8_valide(csv))
+    if (csv.compare(0, 22, "nom,participant,total,") != 0 || !utf8_valide(csv))
         faute("notes.csv");
     if (!utf8_valide(texte_retour(e, resultat)))
         faute("retour");

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "ecriture_fichiers.h"
 #include "octets_fichier.h"
@@ -202,5 +203,41 @@ TEST(OuvrirEnEcriture, UnLienPermisEstSuiviUnAutreRemplace)
         EXPECT_EQ(c.suivi ? "trace" : ancien, octets(victime)) << c.cas;
         EXPECT_EQ("trace", octets(lien)) << c.cas;
         EXPECT_EQ(std::vector<std::string>{"prog.log"}, noms_dans(partage)) << c.cas;
+    }
+}
+
+// A process ended by SIGINT or SIGTERM while it writes a whole file leaves no new file in
+// the folder: the handler removes it, then the signal ends the process as it would have.
+TEST(FichierEntier, UnSignalNeLaissePasDeFichierProvisoire)
+{
+    for (const int numero : {SIGINT, SIGTERM}) {
+        const std::string dossier = dossier_neuf();
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            retirer_provisoires_sur_signal();
+            const String octets(16u << 20, 'x');
+            while (true)
+                ecrire_fichier_entier(dossier + "/rapport.pdf", octets);
+        }
+        ASSERT_GT(enfant, 0);
+        // The signal sent once a new file is seen in the folder.
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool vu = false;
+        while (!vu && std::chrono::steady_clock::now() < limite) {
+            for (const auto& entree : fs::directory_iterator(dossier))
+                vu = vu || entree.path().filename().string().compare(0, 6, prefixe_provisoire) == 0;
+            if (!vu)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(vu) << numero;
+        kill(enfant, numero);
+        int etat = 0;
+        ASSERT_EQ(enfant, waitpid(enfant, &etat, 0));
+        EXPECT_TRUE(WIFSIGNALED(etat) && WTERMSIG(etat) == numero) << numero;
+        std::vector<std::string> restes;
+        for (const auto& entree : fs::directory_iterator(dossier))
+            restes.push_back(entree.path().filename().string());
+        EXPECT_TRUE(restes.empty() || restes == std::vector<std::string>{"rapport.pdf"}) << numero << " " << restes.back();
+        fs::remove_all(dossier);
     }
 }

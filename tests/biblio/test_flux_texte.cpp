@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -224,5 +225,53 @@ TEST(FluxTexte, FichierLuEnEntierOuSaRaison)
         EXPECT_EQ(refus_lecture::illisible, lire_fichier_texte(dossier + "/texte.acc", texte));
     }
     for (const char* nom : {"/texte.acc", "/fifo", "/boucle", "/vers_rien", "/dossier", ""})
+        std::remove((dossier + nom).c_str());
+}
+
+// A name taken in an open folder: a link is refused, never followed, when links are not
+// followed; followed otherwise.
+TEST(FluxTexte, FichierOrdinaireDansUnDossierSansSuivreLesLiens)
+{
+    std::string modele = chemin("ordinaire_XXXXXX");
+    ASSERT_NE(nullptr, mkdtemp(&modele[0]));
+    const std::string dossier = modele;
+    {
+        std::ofstream f(dossier + "/texte.acc", std::ios::binary);
+        f << "END";
+    }
+    ASSERT_EQ(0, symlink("texte.acc", (dossier + "/lien.acc").c_str()));
+    ASSERT_EQ(0, symlink("/dev/zero", (dossier + "/peripherique").c_str()));
+    ASSERT_EQ(0, mkfifo((dossier + "/fifo").c_str(), 0666));
+    const int ouvert = open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ouvert, 0);
+    const struct {
+        const char* nom;
+        bool suivre_liens;
+        refus_lecture refus;
+    } cas[] = {
+        {"texte.acc", false, refus_lecture::aucun},
+        {"lien.acc", false, refus_lecture::lien},
+        {"lien.acc", true, refus_lecture::aucun},
+        {"peripherique", false, refus_lecture::lien},
+        {"peripherique", true, refus_lecture::pas_un_fichier},
+        {"fifo", false, refus_lecture::pas_un_fichier},
+        {"absent.acc", false, refus_lecture::introuvable},
+    };
+    alarm(60);
+    for (const auto& c : cas) {
+        int descripteur = -2;
+        EXPECT_EQ(c.refus, ouvrir_fichier_ordinaire(ouvert, c.nom, c.suivre_liens, descripteur)) << c.nom;
+        if (c.refus == refus_lecture::aucun) {
+            char octets[4] = {};
+            EXPECT_EQ(3, read(descripteur, octets, sizeof octets)) << c.nom;
+            EXPECT_EQ(std::string("END"), octets) << c.nom;
+            close(descripteur);
+        } else {
+            EXPECT_EQ(-1, descripteur) << c.nom;
+        }
+    }
+    alarm(0);
+    close(ouvert);
+    for (const char* nom : {"/texte.acc", "/lien.acc", "/peripherique", "/fifo", ""})
         std::remove((dossier + nom).c_str());
 }

@@ -352,15 +352,29 @@ TEST(FichierLog, UnLogQuiNePeutEtreEcritEnEntierEstSignale)
     }
 }
 
-TEST(FichierSource, UnDossierEstUneSourceIntrouvable)
+// What is not a regular file is a source that cannot be read, at once: a FIFO is never
+// waited on, a device never read.
+TEST(FichierSource, CeQuiNEstPasUnFichierEstUneSourceIntrouvable)
 {
-    const String dossier = dossier_temporaire();
-    fs::create_directory(dossier + "/prog.acc");
-    const resultat_execution r = executer_tarvik({"prog"}, dossier);
-    EXPECT_EQ(0, r.statut);
-    EXPECT_EQ("", r.sortie);
-    EXPECT_EQ("FICHIER non trouve !\n", r.erreur);
-    EXPECT_FALSE(fichier_existe(dossier + "/prog.bin"));
+    const struct {
+        const char* cas;
+        void (*faire)(const String& nom);
+    } table[] = {
+        {"dossier", [](const String& nom) { fs::create_directory(nom); }},
+        {"FIFO sans ecrivain", [](const String& nom) { ASSERT_EQ(0, mkfifo(nom.c_str(), 0666)); }},
+        {"lien vers un peripherique", [](const String& nom) { fs::create_symlink("/dev/zero", nom); }},
+    };
+    for (const auto& c : table) {
+        const String dossier = dossier_temporaire();
+        c.faire(dossier + "/prog.acc");
+        reglages_execution borne;
+        borne.secondes_max = 20;
+        const resultat_execution r = executer_tarvik({"prog"}, dossier, borne);
+        EXPECT_EQ(0, r.statut) << c.cas;
+        EXPECT_EQ("", r.sortie) << c.cas;
+        EXPECT_EQ("FICHIER non trouve !\n", r.erreur) << c.cas;
+        EXPECT_FALSE(fichier_existe(dossier + "/prog.bin")) << c.cas;
+    }
 }
 
 // Links in a folder that others share (sticky and writable by all, as /tmp), as the system's

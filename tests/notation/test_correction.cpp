@@ -22,6 +22,18 @@ exercice lire(const String& texte)
 const String somme =
     "        LOAD $0100\n        ADD $0101\n        STORE $0110\n        STORE $FF00\nfin:\n        B fin:\nEND";
 
+// Writes the byte at $0100 on the output port without end.
+const String ecrit_sans_fin = "        LOAD $0100\nboucle:\n        STORE $FF00\n        B boucle:\nEND";
+
+// "sortie" and the value $05 nombre times, the last one valeur_finale.
+String sortie_de_cinq(std::size_t nombre, const char* valeur_finale)
+{
+    String texte = "sortie ";
+    for (std::size_t k = 1; k < nombre; ++k)
+        texte += "5,";
+    return texte + valeur_finale;
+}
+
 std::vector<String> textes(const resultat_cas& r)
 {
     std::vector<String> t;
@@ -50,6 +62,20 @@ const cas_correction corrections[] = {
     {"nombre de sorties", somme, "sortie 1, 2", false, {"port de sortie : attendu 2 valeurs, obtenu 1"}},
     {"aucune sortie attendue", somme, "sortie aucune", false, {"port de sortie : attendu 0 valeur, obtenu 1"}},
     {"sortie fausse", somme, "memoire $0100 : 1, 1\nsortie 3", false, {"port de sortie : valeur 1 attendue $03, obtenue $02"}},
+    // One value past the bound of those kept without an expectation: all are compared.
+    {"sortie attendue plus longue que la borne", ecrit_sans_fin,
+     "memoire $0100 : 5\npas 200003\nfin limite\n" + sortie_de_cinq(sorties_gardees_max + 1, "5"), true, {}},
+    {"derniere valeur fausse apres la borne", ecrit_sans_fin,
+     "memoire $0100 : 5\npas 200003\nfin limite\n" + sortie_de_cinq(sorties_gardees_max + 1, "6"), false,
+     {"port de sortie : valeur 100001 attendue $06, obtenue $05"}},
+    // The source as editors save it: the grader assembles what it holds up to its END.
+    {"fin de ligne apres END", somme + "\n", "memoire $0100 : 2, 3\nattendu $0110 : 5", true, {}},
+    {"blancs et lignes apres END", somme + "  \n\n\t\n", "memoire $0100 : 2, 3\nattendu $0110 : 5", true, {}},
+    {"marque d'ordre des octets", "\xEF\xBB\xBF" + somme, "memoire $0100 : 2, 3\nattendu $0110 : 5", true, {}},
+    {"fins de ligne CR seules", "fin:\r        B fin:\rEND", "fin arret", false,
+     {"fins de ligne CR seules (ligne 1) : enregistrez le source avec des fins de ligne LF ou CR LF"}},
+    {"ligne de blancs trop longue", "fin:\n" + String(20000, ' ') + "\n        B fin:\nEND", "fin arret", false,
+     {"ligne 2 trop longue : 20000 octets (4096 au plus)"}},
     {"limite de pas", somme, "pas 3\nfin arret", false, {"limite de pas atteinte (3 pas)"}},
     {"limite attendue", somme, "fin limite", false, {"fin attendue : limite de pas, obtenue : arret"}},
     {"instruction invalide", "        NOP\nEND", "memoire $0001 : $FF\nfin arret", false,
@@ -107,6 +133,15 @@ TEST(correction, sorties_sans_fin_bornees)
               textes(c.cas[0]));
 }
 
+// What the grader removed before assembling is said, and only then.
+TEST(correction, remarque_sur_ce_qui_suit_END)
+{
+    const exercice e = lire("titre T\ncas \"c\" 1\nfin arret\n");
+    EXPECT_EQ("blancs et fins de ligne apres END retires", corriger_source(e, somme + "\n ").remarque);
+    EXPECT_EQ("", corriger_source(e, somme).remarque);
+    EXPECT_EQ("", corriger_source(e, somme + " ; fin").remarque);
+}
+
 TEST(correction, enregistrements_relus)
 {
     correction_rendu c;
@@ -116,10 +151,12 @@ TEST(correction, enregistrements_relus)
     echec.raisons = {{"octet faux a $0110", "octet a $0110 : attendu $96, obtenu $8C"}, {"g:2\n", "texte\n:9"}};
     resultat_cas succes;
     succes.reussi = true;
-    const String octets = coder_fichier("Somme.acc") + coder_cas(0, succes) + coder_cas(2, echec)
-                          + coder_probleme({"temps", "temps de calcul depasse (1 s)"}) + coder_cas(7, echec);
-    EXPECT_EQ(5u, decoder_correction(octets, c));
+    const String octets = coder_fichier("Somme.acc") + coder_remarque("blancs\n retires") + coder_cas(0, succes)
+                          + coder_cas(2, echec) + coder_probleme({"temps", "temps de calcul depasse (1 s)"})
+                          + coder_cas(7, echec);
+    EXPECT_EQ(6u, decoder_correction(octets, c));
     EXPECT_EQ("Somme.acc", c.fichier);
+    EXPECT_EQ("blancs\n retires", c.remarque);
     EXPECT_TRUE(c.cas[0].corrige && c.cas[0].reussi);
     EXPECT_FALSE(c.cas[1].corrige);
     EXPECT_TRUE(c.cas[2].corrige);

@@ -31,6 +31,13 @@ const cas_refus refus[] = {
     {"adresse invalide", autour("memoire $10000 : 1"),
      "ligne 3 : memoire : ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : $10000:1"},
     {"valeurs apres $FFFF", autour("memoire $FFFF : 1,2\nfin arret"), "ligne 3 : memoire : 2 valeurs depuis $FFFF depassent $FFFF"},
+    {"fins de ligne CR seules", "titre T\rcas \"a\" 1\rfin arret\r",
+     "ligne 1 : fin de ligne CR seule (enregistrez le fichier avec des fins de ligne LF ou CR LF)"},
+    {"blanc dans une adresse", autour("attendu $01 10 : 1 5, 0"), "ligne 3 : attendu : blanc dans un nombre : $01 10"},
+    {"blanc dans une valeur", autour("sortie 0, 1 5"), "ligne 3 : sortie : blanc dans un nombre : 1 5"},
+    {"blanc dans une entree", autour("entree 1, 2 3\nfin arret"), "ligne 3 : entree : blanc dans un nombre : 2 3"},
+    {"blanc dans une valeur posee", autour("memoire $0100 :1 0\nfin arret"),
+     "ligne 3 : memoire : blanc dans un nombre : 1 0"},
     {"valeur vide", autour("entree 1,,2\nfin arret"), "ligne 3 : entree : valeur invalide : \"\" (de 0 a 255, ou de $00 a $FF)"},
     {"pas en hexadecimal", autour("pas $10\nfin arret"),
      "ligne 3 : pas : limite de pas invalide : $10 (en decimal, de 1 a 4294967295)"},
@@ -126,6 +133,12 @@ const cas_lu lus[] = {
          EXPECT_EQ(200u, *c.pas_max);
          EXPECT_EQ("La somme # se range a $0110.", c.retour);
          EXPECT_TRUE(c.cache);
+     }},
+    {"marque d'ordre des octets", "\xEF\xBB\xBFtitre T\ncas \"a\" 2\nfin arret\n",
+     [](const exercice& e) {
+         EXPECT_EQ("T", e.titre);
+         ASSERT_EQ(1u, e.cas.size());
+         EXPECT_EQ(2u, e.cas[0].points);
      }},
     {"valeurs par defaut", "titre T\ncas \"a\" 0\nfin arret\n",
      [](const exercice& e) {

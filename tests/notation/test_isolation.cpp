@@ -2,9 +2,15 @@
 // alone, with how it ended and what it sent before; the others run as if it were not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <map>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "isolation.h"
@@ -81,6 +87,37 @@ TEST(isolation, arret_et_boucle)
     EXPECT_EQ("debut 0;fin 0", r.at(0).octets);
 }
 
+// The wall clock ends only a child that computes nothing: one that computes longer than the
+// wall time allowed, as on a loaded machine, ends as its work does.
+TEST(isolation, la_duree_n_arrete_que_l_attente)
+{
+    const struct {
+        const char* cas;
+        void (*travail)(std::size_t, canal_enfant&);
+        fin_enfant fin;
+        const char* texte;
+    } table[] = {
+        {"attend sans calculer", [](std::size_t, canal_enfant&) { ::sleep(30); }, fin_enfant::attente,
+         "correcteur arrete : aucun calcul pendant 1 s"},
+        {"calcule plus longtemps que la duree",
+         [](std::size_t, canal_enfant& canal) {
+             while (std::clock() < 3 * CLOCKS_PER_SEC)
+                 compteur = compteur + 1;
+             canal.envoyer("fini");
+         },
+         fin_enfant::normale, ""},
+    };
+    limites_enfant limites;
+    limites.secondes_cpu = 10;
+    limites.duree_max_secondes = 1;
+    for (const auto& c : table) {
+        const auto r = executer(1, 1, limites, c.travail);
+        ASSERT_EQ(1u, r.size()) << c.cas;
+        EXPECT_EQ(c.fin, r.at(0).fin) << c.cas;
+        EXPECT_EQ(c.texte, decrire_fin(r.at(0), limites).texte) << c.cas;
+    }
+}
+
 // More than a pipe holds: the parent reads while the child writes.
 TEST(isolation, beaucoup_d_octets)
 {
@@ -126,6 +163,32 @@ TEST(isolation, un_a_la_fois_dans_l_ordre)
                                 [&](std::size_t k, const resultat_enfant&) { ordre.push_back(k); }));
     EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3}), ordre);
     EXPECT_GE(coeurs_disponibles(), 1u);
+}
+
+// More children asked at once than descriptors allow: the others wait for a child's end,
+// and every work is done.
+TEST(isolation, plus_d_enfants_que_de_descripteurs)
+{
+    struct rlimit avant;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &avant));
+    // Room for two pipes at once above the highest descriptor open now.
+    int plus_haut = 0;
+    for (const auto& entree : std::filesystem::directory_iterator("/proc/self/fd"))
+        plus_haut = std::max(plus_haut, std::stoi(entree.path().filename().string()));
+    struct rlimit reduite = avant;
+    reduite.rlim_cur = static_cast<rlim_t>(plus_haut + 1 + 3);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &reduite));
+    std::map<std::size_t, resultat_enfant> resultats;
+    const bool bien = executer_isoles(
+        12, 8, limites_enfant(), [](std::size_t k, canal_enfant& canal) { canal.envoyer("fait " + std::to_string(k)); },
+        [&](std::size_t k, const resultat_enfant& r) { resultats[k] = r; });
+    ::setrlimit(RLIMIT_NOFILE, &avant);
+    EXPECT_TRUE(bien);
+    ASSERT_EQ(12u, resultats.size());
+    for (const auto& r : resultats) {
+        EXPECT_EQ(fin_enfant::normale, r.second.fin) << r.first;
+        EXPECT_EQ("fait " + std::to_string(r.first), r.second.octets);
+    }
 }
 
 }  // namespace

@@ -138,9 +138,25 @@ TEST(note, rendu_en_lecture_seule)
     const resultat_execution r = noter({"exercice.txt", aline, "-o", "n"}, dossier);
     ::chmod(aline.c_str(), 0755);
     EXPECT_EQ(0, r.statut) << r.erreur;
-    EXPECT_EQ("nom,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
-              "\r\nAline Moreau,10,2,2,2,1,1,1,1\r\n",
+    EXPECT_EQ("nom,participant,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
+              "\r\nAline Moreau,100231,10,2,2,2,1,1,1,1\r\n",
               lire_fichier(dossier + "/n/notes.csv"));
+}
+
+// A source the grader may not read: a line on the standard error for the teacher, and the
+// feedback says the file could not be read.
+TEST(note, rendu_illisible)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root lit tout fichier";
+    const String dossier = copie_classe();
+    const String aline = "rendus/Aline Moreau_100231_assignsubmission_file_";
+    ASSERT_EQ(0, ::chmod((dossier + "/" + aline + "/somme.acc").c_str(), 0));
+    const resultat_execution r = noter({"exercice.txt", aline}, dossier);
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("tarvik-note : rendu non lu : " + aline + " : somme.acc : fichier illisible : Permission denied\n", r.erreur);
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/retours/Aline Moreau.txt")
+                                .find("Rendu : somme.acc : fichier illisible : Permission denied\r\n"));
 }
 
 // A source that never stops, against a case with the largest step limit: its child runs out
@@ -164,7 +180,7 @@ TEST(note, boucle_et_memoire_ne_coutent_que_leurs_points)
     const resultat_execution r = noter(arguments("ex.txt", {"boucle.acc", "gros.acc", "juste.acc"}, options), dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
 #if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_EQ("nom,total,a,b\r\nboucle,0,0,0\r\ngros,0,0,0\r\njuste,3,1,2\r\n", lire_fichier(dossier + "/n/notes.csv"));
+    EXPECT_EQ("nom,participant,total,a,b\r\nboucle,,0,0,0\r\ngros,,0,0,0\r\njuste,,3,1,2\r\n", lire_fichier(dossier + "/n/notes.csv"));
     EXPECT_NE(String::npos, lire_fichier(dossier + "/n/retours/gros.txt").find("Rendu : memoire depassee (16 Mo)\r\n"));
 #endif
     const String boucle = lire_fichier(dossier + "/n/retours/boucle.txt");
@@ -186,9 +202,17 @@ TEST(note, dossier_de_sortie)
     ecrire_fichier(dossier + "/n/notes.csv", "ancien");
     ecrire_fichier(dossier + "/n/autre.txt", "garde");
     ASSERT_EQ(0, ::symlink((dossier + "/exercice.txt").c_str(), (dossier + "/n/rapport.txt").c_str()));
+    // The feedback of an earlier run, of a student no longer given: removed; what is not
+    // feedback is left.
+    ASSERT_EQ(0, ::mkdir((dossier + "/n/retours").c_str(), 0777));
+    ecrire_fichier(dossier + "/n/retours/Ancien Etudiant.txt", "ancien retour");
+    ecrire_fichier(dossier + "/n/retours/lisez-moi.md", "garde");
     EXPECT_EQ(0, noter({"exercice.txt", aline, "-o", "n"}, dossier).statut);
-    EXPECT_EQ(0u, lire_fichier(dossier + "/n/notes.csv").find("nom,total,"));
+    EXPECT_EQ(0u, lire_fichier(dossier + "/n/notes.csv").find("nom,participant,total,"));
     EXPECT_EQ("garde", lire_fichier(dossier + "/n/autre.txt"));
+    EXPECT_FALSE(fs::exists(dossier + "/n/retours/Ancien Etudiant.txt"));
+    EXPECT_TRUE(fs::exists(dossier + "/n/retours/Aline Moreau.txt"));
+    EXPECT_EQ("garde", lire_fichier(dossier + "/n/retours/lisez-moi.md"));
     // The link was replaced, its target left as it was.
     EXPECT_FALSE(fs::is_symlink(dossier + "/n/rapport.txt"));
     EXPECT_EQ(lire_fichier(classe + "/exercice.txt"), lire_fichier(dossier + "/exercice.txt"));
@@ -208,6 +232,28 @@ TEST(note, dossier_de_sortie)
     EXPECT_EQ(3, fichier.statut);
     EXPECT_EQ("tarvik-note : dossier des resultats impossible : fichier\n", fichier.erreur);
     EXPECT_EQ("", fichier.sortie);
+
+    // A retours that is a link is not followed: nothing graded, nothing written where it
+    // leads.
+    ASSERT_EQ(0, ::mkdir((dossier + "/lie").c_str(), 0777));
+    ASSERT_EQ(0, ::mkdir((dossier + "/ailleurs").c_str(), 0777));
+    ASSERT_EQ(0, ::symlink("../ailleurs", (dossier + "/lie/retours").c_str()));
+    const resultat_execution lien = noter({"exercice.txt", aline, "-o", "lie"}, dossier);
+    EXPECT_EQ(3, lien.statut);
+    EXPECT_EQ("tarvik-note : dossier des resultats impossible : lie/retours : lien symbolique non suivi\n", lien.erreur);
+    EXPECT_EQ("", lien.sortie);
+    EXPECT_TRUE(fs::is_empty(dossier + "/ailleurs"));
+    EXPECT_FALSE(fs::exists(dossier + "/lie/notes.csv"));
+
+    // A folder that cannot be written: said before any grading (the owner of every file,
+    // root, writes everywhere).
+    if (::geteuid() != 0) {
+        ASSERT_EQ(0, ::mkdir((dossier + "/lecture").c_str(), 0555));
+        const resultat_execution seule = noter({"exercice.txt", aline, "-o", "lecture"}, dossier);
+        EXPECT_EQ(3, seule.statut);
+        EXPECT_EQ("tarvik-note : dossier des resultats impossible : lecture : Permission denied\n", seule.erreur);
+        EXPECT_EQ("", seule.sortie);
+    }
 }
 
 // Killed while it grades, the grader leaves the files of an earlier run as they were, and
@@ -262,6 +308,8 @@ const cas_refus refus[] = {
      "tarvik-note : -t : temps invalide : $10 (en secondes, de 1 a 86400)\n"},
     {"m trop petit", "", {"ex.txt", "a.acc", "-m", "15"}, 2, "tarvik-note : -m : memoire invalide : 15 (en Mo, de 16 a 1048576)\n"},
     {"o sans valeur", "", {"ex.txt", "a.acc", "-o"}, 2, "tarvik-note : valeur manquante apres -o\n"},
+    {"rendu dans le dossier des resultats", "titre T\ncas \"a\" 1\nfin arret\n", {"ex.txt", "a.acc", "-o", "."}, 2,
+     "tarvik-note : rendu dans le dossier des resultats : a.acc\n"},
 };
 
 class note_refus : public ::testing::TestWithParam<cas_refus> {};
@@ -300,7 +348,7 @@ TEST(note, rendu_fifo)
     ASSERT_EQ(0, ::mkfifo((dossier + "/tube.acc").c_str(), 0666));
     const resultat_execution r = noter({"ex.txt", "tube.acc"}, dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
-    EXPECT_EQ("nom,total,a\r\ntube,0,0\r\n", lire_fichier(dossier + "/notes/notes.csv"));
+    EXPECT_EQ("nom,participant,total,a\r\ntube,,0,0\r\n", lire_fichier(dossier + "/notes/notes.csv"));
     EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/retours/tube.txt")
                                 .find("Rendu : rendu ni fichier ni dossier (une FIFO, un peripherique...) : non ouvert"));
 }
@@ -316,6 +364,20 @@ TEST(note, sortie_standard_pleine)
     EXPECT_EQ("tarvik-note : erreur d'ecriture sur la sortie standard : No space left on device\n",
               lire_fichier(dossier + "/erreur"));
     EXPECT_TRUE(fs::exists(dossier + "/notes/notes.csv"));
+}
+
+// Started with its standard streams closed: the results are the same (no pipe of a child
+// takes a standard stream's number).
+TEST(note, flux_standard_fermes)
+{
+    const String dossier = copie_classe();
+    const int statut = std::system(("cd '" + dossier + "' && exec <&- >&- 2>&- '" + TARVIK_NOTE
+                                    + "' exercice.txt 'rendus/Aline Moreau_100231_assignsubmission_file_'")
+                                       .c_str());
+    EXPECT_EQ(0, WEXITSTATUS(statut));
+    EXPECT_EQ("nom,participant,total,petits nombres,exemple du cours,grands nombres,somme remise a zero,port de sortie,rapide,tous a $FF"
+              "\r\nAline Moreau,100231,10,2,2,2,1,1,1,1\r\n",
+              lire_fichier(dossier + "/notes/notes.csv"));
 }
 
 // -f without a display: one line, the results written, status 0; no window library loaded.

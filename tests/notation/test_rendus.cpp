@@ -6,7 +6,9 @@
 #include "outils_machine.h"
 
 #include <cctype>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,10 @@ const cas_nom noms[] = {
     {"caractere de controle", "a\nb_1_", true, "a?b"},
     {"blancs autour", "  Lea  _7_x", true, "Lea"},
     {"nom vide", "_7_x/", true, "_7_x"},
+    {"accents decomposes", "Chloe\xCC\x81 Martin_100293_assignsubmission_file_", true, "Chlo\xC3\xA9 Martin"},
+    {"accents decomposes d'un fichier", "Ine\xCC\x80s Zoe\xCC\x88 c\xCC\xA7" "a Dvor\xCC\x8C" "ak.acc", false,
+     "In\xC3\xA8s Zo\xC3\xAB \xC3\xA7" "a Dvo\xC5\x99" "ak"},
+    {"accent sans lettre composee", "q\xCC\x81_1_x", true, "q\xCC\x81"},
 };
 
 class nom_etudiant_table : public ::testing::TestWithParam<cas_nom> {};
@@ -60,13 +66,69 @@ TEST(rendus, noms_des_retours)
     EXPECT_EQ(String(long_nom, 0, 200) + ".txt", fichier);
 }
 
-TEST(rendus, tri_par_nom_puis_chemin)
+TEST(rendus, tri_par_nom_puis_participant_puis_chemin)
 {
-    std::vector<rendu> r = {{"b/2", "Zoe"}, {"a/9", "Anne"}, {"a/1", "Zoe"}};
+    std::vector<rendu> r = {{"b/2", "Zoe", ""}, {"a/9", "Anne", ""}, {"a/1", "Zoe", ""}, {"a/0", "Zoe", "7"}};
     trier_rendus(r);
     EXPECT_EQ("a/9", r[0].chemin);
     EXPECT_EQ("a/1", r[1].chemin);
     EXPECT_EQ("b/2", r[2].chemin);
+    EXPECT_EQ("a/0", r[3].chemin);
+}
+
+// The participant's number in a folder's name as the course platform makes it.
+TEST(rendus, numero_de_participant)
+{
+    const struct {
+        const char* nom;
+        const char* numero;
+    } table[] = {
+        {"Jean Dupont_123456_assignsubmission_file_", "123456"},
+        {"Jean Dupont_123456_onlinetext_", "123456"},
+        {"jean_paul_dupont_42_x", "42"},
+        {"Anne_2024", ""},
+        {"_123_reste", ""},
+        {"Marie", ""},
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(c.numero, numero_participant_dossier(c.nom)) << c.nom;
+}
+
+// One submission per participant: the folder of the number that holds a .acc file; two
+// students of one name, two numbers, both kept.
+TEST(rendus, un_rendu_par_participant)
+{
+    const String dossier = dossier_temporaire();
+    const std::pair<const char*, const char*> dossiers[] = {
+        {"Jean Dupont_123456_assignsubmission_file_", "somme.acc"},
+        {"Jean Dupont_123456_onlinetext_", "onlinetext.html"},
+        {"Jean Dupont_654321_assignsubmission_file_", "somme.acc"},
+        {"Ana Ruiz_7_assignsubmission_file_", "notes.txt"},
+        {"Ana Ruiz_7_onlinetext_", "prog.ACC"},
+        {"Marc_8_onlinetext_", "a.txt"},
+        {"Marc_8_zz_", "b.txt"},
+    };
+    std::vector<rendu> rendus;
+    for (const auto& d : dossiers) {
+        ASSERT_EQ(0, mkdir((dossier + "/" + d.first).c_str(), 0777));
+        ecrire_fichier(dossier + "/" + d.first + "/" + d.second, "END");
+        rendu r;
+        String erreur;
+        ASSERT_TRUE(trouver_rendu(dossier + "/" + d.first, r, erreur)) << erreur;
+        rendus.push_back(r);
+    }
+    ecrire_fichier(dossier + "/libre.acc", "END");
+    rendus.push_back({dossier + "/libre.acc", "libre", ""});
+    trier_rendus(rendus);
+    un_rendu_par_participant(rendus);
+    std::vector<String> gardes;
+    for (const rendu& r : rendus)
+        gardes.push_back(r.nom + " " + r.participant + " " + dernier_element(r.chemin));
+    EXPECT_EQ((std::vector<String>{"Ana Ruiz 7 Ana Ruiz_7_onlinetext_",
+                                   "Jean Dupont 123456 Jean Dupont_123456_assignsubmission_file_",
+                                   "Jean Dupont 654321 Jean Dupont_654321_assignsubmission_file_",
+                                   "Marc 8 Marc_8_onlinetext_", "libre  libre.acc"}),
+              gardes);
 }
 
 // A folder made for one case, with its files.
@@ -148,6 +210,26 @@ TEST(rendus, fifo_refusee_sans_attendre)
     EXPECT_EQ("rendu ni fichier ni dossier", donnee.probleme.genre);
 }
 
+// A FIFO in a submission's folder is never opened (opening one wakes a writer waiting on
+// it, as opening a device may act on it): the system reports no opening of it.
+TEST(rendus, fifo_dans_un_dossier_jamais_ouverte)
+{
+    const String dossier = dossier_avec({});
+    const String fifo = dossier + "/somme.acc";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
+    const int veille = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(veille, 0);
+    ASSERT_GE(inotify_add_watch(veille, fifo.c_str(), IN_OPEN), 0);
+    EXPECT_EQ("somme.acc : pas un fichier ordinaire", lire_source(dossier).probleme.texte);
+    String contenu, erreur;
+    EXPECT_FALSE(lire_fichier_sur(AT_FDCWD, fifo, taille_source_max, contenu, erreur));
+    EXPECT_EQ("pas un fichier ordinaire", erreur);
+    char evenements[4096];
+    EXPECT_EQ(-1, read(veille, evenements, sizeof evenements));
+    EXPECT_EQ(EAGAIN, errno);
+    close(veille);
+}
+
 // A folder named .acc is no source.
 TEST(rendus, dossier_nomme_acc)
 {
@@ -156,15 +238,30 @@ TEST(rendus, dossier_nomme_acc)
     EXPECT_EQ("x.acc : pas un fichier ordinaire", lire_source(dossier).probleme.texte);
 }
 
-// A file given itself is read (its name given by the person, a link to it included).
+// A file given itself is read; a submission that is a link, to a file or to another
+// student's folder, is refused, never followed.
 TEST(rendus, fichier_donne)
 {
     const String dossier = dossier_avec({{"somme.acc", "NOP\nEND"}});
     const String lien = dossier_temporaire() + "/lien.acc";
     ASSERT_EQ(0, symlink((dossier + "/somme.acc").c_str(), lien.c_str()));
-    const source_rendu s = lire_source(lien);
+    const source_rendu s = lire_source(dossier + "/somme.acc");
     EXPECT_TRUE(s.lue);
     EXPECT_EQ("NOP\nEND", s.texte);
+    const String lien_dossier = dossier_temporaire() + "/Autre_2_x";
+    ASSERT_EQ(0, symlink(dossier.c_str(), lien_dossier.c_str()));
+    const std::pair<String, String> liens[] = {
+        {lien, "lien.acc : lien symbolique non suivi"},
+        {lien_dossier, "Autre_2_x : lien symbolique non suivi"},
+        {lien_dossier + "/", "Autre_2_x : lien symbolique non suivi"},
+    };
+    for (const auto& l : liens) {
+        const source_rendu refus = lire_source(l.first);
+        EXPECT_FALSE(refus.lue) << l.first;
+        EXPECT_EQ("", refus.texte) << l.first;
+        EXPECT_EQ(l.second, refus.probleme.texte) << l.first;
+        EXPECT_EQ("lien symbolique non suivi", refus.probleme.genre) << l.first;
+    }
     rendu r;
     String erreur;
     EXPECT_TRUE(trouver_rendu(lien, r, erreur));

@@ -54,7 +54,7 @@ struct classe {
                                   e, erreur))
             << erreur;
         resultat_etudiant r;
-        r.rendu = {"rendus/Zoe_1_x", "Zo\xC3\xA9, \"Z\""};
+        r.rendu = {"rendus/Zoe_1_x", "Zo\xC3\xA9, \"Z\"", ""};
         r.correction.fichier = "somme.acc";
         r.correction.cas.resize(2);
         r.correction.cas[0].corrige = r.correction.cas[0].reussi = true;
@@ -62,7 +62,7 @@ struct classe {
         r.correction.cas[1].raisons = {{"octet faux a $0110", "octet a $0110 : attendu $96, obtenu $8C"}};
         resultats.push_back(r);
         resultat_etudiant s;
-        s.rendu = {"rendus/Bob_2_x", "Bob"};
+        s.rendu = {"rendus/Bob_2_x", "Bob", "2"};
         s.correction.cas.resize(2);
         s.correction.probleme = {"ne s'assemble pas", "ne s'assemble pas : ERREUR ligne 3 : x"};
         completer_correction(s.correction);
@@ -73,9 +73,9 @@ struct classe {
 TEST(resultats, notes_csv)
 {
     const classe c;
-    EXPECT_EQ("nom,total,\"petits, nombres\",grands\r\n"
-              "\"Zo\xC3\xA9, \"\"Z\"\"\",3,3,0\r\n"
-              "Bob,0,0,0\r\n",
+    EXPECT_EQ("nom,participant,total,\"petits, nombres\",grands\r\n"
+              "\"Zo\xC3\xA9, \"\"Z\"\"\",,3,3,0\r\n"
+              "Bob,2,0,0,0\r\n",
               notes_csv(c.e, c.resultats));
 }
 
@@ -124,6 +124,64 @@ TEST(resultats, rapport_de_la_classe)
             EXPECT_LE(std::count(ligne.begin(), ligne.end(), ' '), 15) << ligne;
         }
     }
+}
+
+// A name that a spreadsheet would take for a formula is written as text.
+TEST(resultats, nom_sans_formule_dans_notes_csv)
+{
+    const struct {
+        const char* nom;
+        const char* champ;
+    } table[] = {
+        {"=SOMME(A1:A9)", "'=SOMME(A1:A9)"}, {"+33 6", "'+33 6"},     {"-2+3", "'-2+3"},
+        {"@moi", "'@moi"},                   {"Jean-Luc", "Jean-Luc"}, {"Zo\xC3\xA9 = 2", "Zo\xC3\xA9 = 2"},
+    };
+    exercice e;
+    String erreur;
+    ASSERT_TRUE(lire_exercice("titre T\ncas \"a\" 1\nfin arret\n", e, erreur)) << erreur;
+    for (const auto& c : table) {
+        resultat_etudiant r;
+        r.rendu = {"x.acc", c.nom, "9"};
+        r.correction.cas.resize(1);
+        EXPECT_EQ(String("nom,participant,total,a\r\n") + c.champ + ",9,0,0\r\n", notes_csv(e, {r})) << c.nom;
+    }
+}
+
+// One case of one point: the singular, in the feedback and the report; two: the plural.
+TEST(resultats, un_point_au_singulier)
+{
+    const struct {
+        const char* exercice;
+        const char* retour;
+        const char* rapport;
+    } table[] = {
+        {"titre T\ncas \"a\" 1\nfin arret\n", "Resultat de Lea : 1 / 1 point\r\n", "1 cas, 1 point"},
+        {"titre T\ncas \"a\" 0\nfin arret\n", "Resultat de Lea : 0 / 0 point\r\n", "1 cas, 0 point"},
+        {"titre T\ncas \"a\" 1\nfin arret\ncas \"b\" 1\nfin arret\n", "Resultat de Lea : 2 / 2 points\r\n",
+         "2 cas, 2 points"},
+    };
+    for (const auto& c : table) {
+        exercice e;
+        String erreur;
+        ASSERT_TRUE(lire_exercice(c.exercice, e, erreur)) << erreur;
+        resultat_etudiant r;
+        r.rendu = {"Lea.acc", "Lea", ""};
+        r.correction.cas.resize(e.cas.size());
+        for (resultat_cas& resultat : r.correction.cas)
+            resultat.corrige = resultat.reussi = true;
+        EXPECT_NE(String::npos, texte_retour(e, r).find(c.retour)) << c.exercice;
+        const std::vector<String> lignes = rapport_classe(e, {r});
+        EXPECT_NE(lignes.end(), std::find(lignes.begin(), lignes.end(), c.rapport)) << c.exercice;
+    }
+}
+
+// What was changed in the source before assembling, one line under the file graded.
+TEST(resultats, remarque_dans_le_retour)
+{
+    classe c;
+    c.resultats[0].correction.remarque = "blancs et fins de ligne apres END retires";
+    EXPECT_NE(String::npos, texte_retour(c.e, c.resultats[0])
+                                .find("Fichier corrige : somme.acc\r\nRemarque : blancs et fins de ligne apres END retires\r\n\r\n"));
 }
 
 TEST(resultats, latin1_pour_le_pdf)

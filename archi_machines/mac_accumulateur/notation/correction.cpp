@@ -5,15 +5,17 @@
 #include <memory>
 
 #include "assemblage.h"
+#include "rendus.h"
 
 namespace {
 
-// The output port's values, the first sorties_gardees_max kept, all counted.
+// The output port's values, the first gardees kept, all counted.
 class sortie_bornee : public puits_sortie {
 public:
+    explicit sortie_bornee(std::size_t gardees) : internal_gardees(gardees) {}
     void ecrire(uint8_t valeur) override
     {
-        if (internal_valeurs.size() < sorties_gardees_max)
+        if (internal_valeurs.size() < internal_gardees)
             internal_valeurs.push_back(valeur);
         ++internal_nombre;
     }
@@ -21,6 +23,7 @@ public:
     uint64_t nombre() const { return internal_nombre; }
 
 private:
+    std::size_t internal_gardees;
     std::vector<uint8_t> internal_valeurs;
     uint64_t internal_nombre = 0;
 };
@@ -147,6 +150,36 @@ bool lire_nombre_champ(const String& octets, std::size_t& position, uint64_t max
 
 }  // namespace
 
+bool preparer_source(String& source, String& remarque, raison_echec& probleme)
+{
+    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        source.erase(0, 3);
+    std::size_t debut = 0;
+    for (std::size_t numero = 1; debut <= source.size(); ++numero) {
+        const std::size_t fin = std::min(source.find('\n', debut), source.size());
+        const auto ligne = source.begin() + static_cast<std::ptrdiff_t>(debut);
+        if (std::find(ligne, ligne + static_cast<std::ptrdiff_t>(fin - debut), '\r') != ligne + static_cast<std::ptrdiff_t>(fin - debut)) {
+            probleme = {"fins de ligne CR seules", "fins de ligne CR seules (ligne " + std::to_string(numero)
+                                                       + ") : enregistrez le source avec des fins de ligne LF ou CR LF"};
+            return false;
+        }
+        if (fin - debut > longueur_ligne_max) {
+            probleme = {"ligne trop longue", "ligne " + std::to_string(numero) + " trop longue : "
+                                                 + std::to_string(fin - debut) + " octets ("
+                                                 + std::to_string(longueur_ligne_max) + " au plus)"};
+            return false;
+        }
+        debut = fin + 1;
+    }
+    const std::size_t fin_end = source.rfind("END");
+    if (fin_end != String::npos && fin_end + 3 < source.size()
+        && source.find_first_not_of(" \t\n", fin_end + 3) == String::npos) {
+        source.erase(fin_end + 3);
+        remarque = "blancs et fins de ligne apres END retires";
+    }
+    return true;
+}
+
 bool assembler_rendu(const String& source, programme_machine& programme, raison_echec& raison)
 {
     const resultat_assemblage assemblage = assembler_en_memoire(source, "rendu");
@@ -164,7 +197,7 @@ bool assembler_rendu(const String& source, programme_machine& programme, raison_
             continue;
         message += (message.empty() ? "" : " ") + ligne.substr(texte, ligne.find_last_not_of(" \t") - texte + 1);
     }
-    raison = {"ne s'assemble pas", "ne s'assemble pas : " + message};
+    raison = {"ne s'assemble pas", "ne s'assemble pas : " + texte_affichable(message)};
     return false;
 }
 
@@ -174,7 +207,9 @@ resultat_cas corriger_cas(machine_acc& machine, const programme_machine& program
     for (const octets_poses& poses : cas.memoire)
         machine.poser_octets(poses.adresse, poses.valeurs.data(), poses.valeurs.size());
     entree_liste entree(cas.entrees);
-    sortie_bornee sortie;
+    // As many values kept as the case expects, when it expects more than the bound: every
+    // value expected is compared.
+    sortie_bornee sortie(std::max(sorties_gardees_max, cas.sortie.size()));
     machine.source(&entree);
     machine.puits(&sortie);
     machine.limite(cas.limite);
@@ -201,7 +236,9 @@ correction_rendu corriger_source(const exercice& exercice, const String& source)
     correction_rendu correction;
     correction.cas.resize(exercice.cas.size());
     std::unique_ptr<programme_machine> programme(new programme_machine);
-    if (!assembler_rendu(source, *programme, correction.probleme)) {
+    String texte = source;
+    if (!preparer_source(texte, correction.remarque, correction.probleme)
+        || !assembler_rendu(texte, *programme, correction.probleme)) {
         completer_correction(correction);
         return correction;
     }
@@ -236,6 +273,11 @@ String coder_fichier(const String& nom_fichier)
     return "F" + champ(nom_fichier) + "\n";
 }
 
+String coder_remarque(const String& remarque)
+{
+    return "R" + champ(remarque) + "\n";
+}
+
 String coder_probleme(const raison_echec& probleme)
 {
     return "P" + champ(probleme.genre) + champ(probleme.texte) + "\n";
@@ -262,6 +304,11 @@ std::size_t decoder_correction(const String& octets, correction_rendu& correctio
             if (!lire_champ(octets, k, nom_fichier) || k >= octets.size() || octets[k] != '\n')
                 break;
             correction.fichier = nom_fichier;
+        } else if (type == 'R') {
+            String remarque;
+            if (!lire_champ(octets, k, remarque) || k >= octets.size() || octets[k] != '\n')
+                break;
+            correction.remarque = remarque;
         } else if (type == 'P') {
             raison_echec probleme;
             if (!lire_champ(octets, k, probleme.genre) || !lire_champ(octets, k, probleme.texte) || k >= octets.size()

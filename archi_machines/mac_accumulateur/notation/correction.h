@@ -24,8 +24,9 @@
 
 #include "exercice.h"
 
-// Values of the output port kept for a case, at most; further writes are counted only, so
-// that a program writing in a loop costs a bounded memory.
+// Values of the output port kept for a case, at most, or as many as the case expects when it
+// expects more (all of them are compared); further writes are counted only, so that a
+// program writing in a loop costs a bounded memory.
 const std::size_t sorties_gardees_max = 100000;
 
 struct raison_echec {
@@ -44,11 +45,23 @@ struct resultat_cas {
 // result of its own.
 struct correction_rendu {
     String fichier;     // the source's file name, when one was found
+    String remarque;    // what was changed in the source before it was assembled, if anything
     raison_echec probleme;
     std::vector<resultat_cas> cas;  // one for each case of the exercise, in its order
 };
 
 // ---- Grading ----
+
+// The longest line of a source the grader assembles, in bytes.
+const std::size_t longueur_ligne_max = 4096;
+
+// A source's text (line ends '\n') made ready for the assembler, as an editor's saving
+// leaves it: a UTF-8 byte order mark at its start skipped; blanks and line ends after the
+// last END removed, remarque then saying so in one line ("blancs et fins de ligne apres END
+// retires"). False with the reason, in valid UTF-8, when it cannot be assembled as it is: a
+// CR line end alone ("fins de ligne CR seules (ligne 1) : ..."), a line longer than
+// longueur_ligne_max ("ligne 2 trop longue : 20000 octets (4096 au plus)").
+bool preparer_source(String& source, String& remarque, raison_echec& probleme);
 
 // The source's text (line ends '\n') assembled in memory as tarvik would, its machine file
 // loaded into programme. False with the reason ("ne s'assemble pas : " and the assembler's
@@ -75,6 +88,7 @@ uint64_t points_obtenus(const exercice& exercice, const correction_rendu& correc
 // record and stops at a cut one (a child stopped mid-write).
 
 String coder_fichier(const String& nom_fichier);
+String coder_remarque(const String& remarque);
 String coder_probleme(const raison_echec& probleme);
 String coder_cas(std::size_t numero, const resultat_cas& resultat);
 // Reads the records into correction (whose cas holds one entry per case of the exercise,

@@ -73,13 +73,34 @@ String sans_blancs_autour(const String& texte)
     return texte.substr(debut, texte.find_last_not_of(blancs) - debut + 1);
 }
 
-String sans_aucun_blanc(const String& texte)
+// The text without its blanks, which may stand only around the separators "," and ":" and
+// at the ends: a blank between two characters of a number ("$01 10") refuses the line,
+// with the number so cut.
+bool sans_blancs_separateurs(const String& texte, String& resultat, String& erreur)
 {
-    String resultat;
-    for (char c : texte)
-        if (c != ' ' && c != '\t')
+    resultat.clear();
+    for (std::size_t k = 0; k < texte.size(); ++k) {
+        const char c = texte[k];
+        if (c != ' ' && c != '\t') {
             resultat += c;
-    return resultat;
+            continue;
+        }
+        const std::size_t suite = texte.find_first_not_of(blancs, k);
+        if (suite == String::npos || resultat.empty())
+            break;
+        const char avant = resultat.back(), apres = texte[suite];
+        if (avant != ',' && avant != ':' && apres != ',' && apres != ':') {
+            const std::size_t debut = texte.find_last_of(",:", k);
+            const std::size_t fin = texte.find_first_of(",:", suite);
+            erreur = "blanc dans un nombre : "
+                     + sans_blancs_autour(texte.substr(debut == String::npos ? 0 : debut + 1,
+                                                       (fin == String::npos ? texte.size() : fin)
+                                                           - (debut == String::npos ? 0 : debut + 1)));
+            return false;
+        }
+        k = suite - 1;
+    }
+    return true;
 }
 
 // What a case's reader works on: the case, the statements it already has, and the message.
@@ -102,7 +123,8 @@ bool lire_nombre_pas(const String& valeur, uint64_t& nombre, String& erreur)
 bool lire_memoire(const String& valeur, lecture_cas& l)
 {
     octets_poses poses;
-    if (!lire_octets_poses(sans_aucun_blanc(valeur), poses, l.erreur))
+    String texte;
+    if (!sans_blancs_separateurs(valeur, texte, l.erreur) || !lire_octets_poses(texte, poses, l.erreur))
         return false;
     l.cas.memoire.push_back(poses);
     return true;
@@ -110,7 +132,8 @@ bool lire_memoire(const String& valeur, lecture_cas& l)
 
 bool lire_entree(const String& valeur, lecture_cas& l)
 {
-    return lire_liste_octets(sans_aucun_blanc(valeur), l.cas.entrees, l.erreur);
+    String texte;
+    return sans_blancs_separateurs(valeur, texte, l.erreur) && lire_liste_octets(texte, l.cas.entrees, l.erreur);
 }
 
 bool lire_pas(const String& valeur, lecture_cas& l)
@@ -121,7 +144,8 @@ bool lire_pas(const String& valeur, lecture_cas& l)
 bool lire_attendu(const String& valeur, lecture_cas& l)
 {
     octets_poses attendus;
-    if (!lire_octets_poses(sans_aucun_blanc(valeur), attendus, l.erreur))
+    String texte;
+    if (!sans_blancs_separateurs(valeur, texte, l.erreur) || !lire_octets_poses(texte, attendus, l.erreur))
         return false;
     for (const octets_poses& deja : l.cas.attendus) {
         const uint64_t debut = std::max(deja.adresse, attendus.adresse);
@@ -147,7 +171,8 @@ bool lire_sortie(const String& valeur, lecture_cas& l)
         l.deja.insert("sortie aucune");
         return true;
     }
-    return lire_liste_octets(sans_aucun_blanc(valeur), l.cas.sortie, l.erreur);
+    String texte;
+    return sans_blancs_separateurs(valeur, texte, l.erreur) && lire_liste_octets(texte, l.cas.sortie, l.erreur);
 }
 
 bool lire_fin(const String& valeur, lecture_cas& l)
@@ -329,7 +354,8 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
         return refuser(cas.ligne, "cas \"" + cas.nom + "\" sans rien d'attendu (attendu, sortie, fin, registres ou pas_max)");
     };
     bool titre = false;
-    for (std::size_t debut = 0; debut < texte.size() || ligne == 0;) {
+    // A byte order mark at the start, as some editors write one, is skipped.
+    for (std::size_t debut = texte.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; debut < texte.size() || ligne == 0;) {
         ++ligne;
         std::size_t fin = texte.find('\n', debut);
         if (fin == String::npos)
@@ -340,6 +366,8 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
             brute.pop_back();
         if (!utf8_valide(brute))
             return refuser(ligne, "texte qui n'est pas en UTF-8");
+        if (brute.find('\r') != String::npos)
+            return refuser(ligne, "fin de ligne CR seule (enregistrez le fichier avec des fins de ligne LF ou CR LF)");
         for (char c : brute)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 return refuser(ligne, "caractere de controle");

@@ -5,7 +5,8 @@
 // feedback sentence and whether it is hidden. No file is read here: the caller hands the
 // text.
 //
-// The text is UTF-8, one statement a line, a keyword first (the table in exercice.cpp):
+// The text is UTF-8 (a byte order mark at its start skipped), one statement a line (LF or
+// CR LF line ends; a CR alone is refused), a keyword first (the table in exercice.cpp):
 //
 //   titre Somme de cinq octets
 //   cas "petits nombres" 4

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -37,10 +38,36 @@ struct enfant_actif {
     std::size_t numero;
     pid_t pid;
     int lecture;
-    horloge::time_point debut;
+    // When its processor time last grew (its start at first), and that time then.
+    horloge::time_point dernier_calcul;
+    int64_t cpu_nanosecondes = 0;
     bool tue_duree = false;
     String octets;
 };
+
+// The processor time the child has used so far, in nanoseconds; -1 when it cannot be known.
+int64_t temps_cpu(pid_t pid)
+{
+    clockid_t horloge_cpu;
+    struct timespec t;
+    if (::clock_getcpuclockid(pid, &horloge_cpu) != 0 || ::clock_gettime(horloge_cpu, &t) != 0)
+        return -1;
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Whether the child has computed nothing for longer than duree_max seconds: its processor
+// time looked at, the moment it last grew kept. A child that computes, however slowly the
+// machine's load lets it, is never one.
+bool en_attente_trop_longue(enfant_actif& enfant, horloge::time_point maintenant, uint64_t duree_max)
+{
+    const int64_t cpu = temps_cpu(enfant.pid);
+    if (cpu > enfant.cpu_nanosecondes) {
+        enfant.cpu_nanosecondes = cpu;
+        enfant.dernier_calcul = maintenant;
+        return false;
+    }
+    return maintenant - enfant.dernier_calcul > std::chrono::seconds(duree_max);
+}
 
 void limiter(int ressource, rlim_t souple, rlim_t dure)
 {
@@ -68,6 +95,13 @@ void preparer_enfant(const limites_enfant& limites, pid_t parent)
     std::signal(SIGPIPE, SIG_DFL);
 }
 
+// A pipe or a child that could not be made for want of descriptors or processes, while
+// others run: a want that their ends undo.
+bool manque_passager(int erreur, std::size_t actifs)
+{
+    return actifs > 0 && (erreur == EMFILE || erreur == ENFILE || erreur == EAGAIN);
+}
+
 resultat_enfant classer(int etat, const struct rusage& usage, const enfant_actif& enfant, const limites_enfant& limites)
 {
     resultat_enfant resultat;
@@ -84,13 +118,19 @@ resultat_enfant classer(int etat, const struct rusage& usage, const enfant_actif
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     const bool temps = resultat.numero == SIGXCPU
-                       || (resultat.numero == SIGKILL
-                           && (enfant.tue_duree || cpu >= static_cast<double>(limites.secondes_cpu)));
-    resultat.fin = temps ? fin_enfant::temps : fin_enfant::signal;
+                       || (resultat.numero == SIGKILL && cpu >= static_cast<double>(limites.secondes_cpu));
+    resultat.fin = temps                                              ? fin_enfant::temps
+                   : resultat.numero == SIGKILL && enfant.tue_duree ? fin_enfant::attente
+                                                                    : fin_enfant::signal;
     return resultat;
 }
 
 }  // namespace
+
+uint64_t duree_attente_max(const limites_enfant& limites)
+{
+    return limites.duree_max_secondes != 0 ? limites.duree_max_secondes : limites.secondes_cpu * 10 + 60;
+}
 
 bool canal_enfant::envoyer(const String& octets)
 {
@@ -103,8 +143,7 @@ bool executer_isoles(std::size_t nombre, unsigned paralleles, const limites_enfa
 {
     if (paralleles == 0)
         paralleles = 1;
-    const uint64_t duree_max =
-        limites.duree_max_secondes != 0 ? limites.duree_max_secondes : limites.secondes_cpu * 10 + 60;
+    const uint64_t duree_max = duree_attente_max(limites);
     const pid_t parent = ::getpid();
     std::vector<enfant_actif> actifs;
     std::size_t suivant = 0;
@@ -113,7 +152,9 @@ bool executer_isoles(std::size_t nombre, unsigned paralleles, const limites_enfa
         while (bien && suivant < nombre && actifs.size() < paralleles) {
             int tube[2];
             if (::pipe2(tube, O_CLOEXEC) != 0) {
-                bien = false;
+                // Out of descriptors while children run: the next starts when one has
+                // ended, its descriptor given back.
+                bien = manque_passager(errno, actifs.size());
                 break;
             }
             std::cout.flush();
@@ -121,9 +162,10 @@ bool executer_isoles(std::size_t nombre, unsigned paralleles, const limites_enfa
             std::fflush(nullptr);
             const pid_t pid = ::fork();
             if (pid < 0) {
+                const int erreur = errno;
                 ::close(tube[0]);
                 ::close(tube[1]);
-                bien = false;
+                bien = manque_passager(erreur, actifs.size());
                 break;
             }
             if (pid == 0) {
@@ -142,7 +184,7 @@ bool executer_isoles(std::size_t nombre, unsigned paralleles, const limites_enfa
                 ::_exit(statut_enfant_fini);
             }
             ::close(tube[1]);
-            actifs.push_back({suivant, pid, tube[0], horloge::now(), false, String()});
+            actifs.push_back({suivant, pid, tube[0], horloge::now(), 0, false, String()});
             ++suivant;
         }
         if (actifs.empty())
@@ -157,7 +199,7 @@ bool executer_isoles(std::size_t nombre, unsigned paralleles, const limites_enfa
         const auto maintenant = horloge::now();
         for (std::size_t k = actifs.size(); k-- > 0;) {
             enfant_actif& enfant = actifs[k];
-            if (!enfant.tue_duree && maintenant - enfant.debut > std::chrono::seconds(duree_max)) {
+            if (!enfant.tue_duree && en_attente_trop_longue(enfant, maintenant, duree_max)) {
                 ::kill(enfant.pid, SIGKILL);
                 enfant.tue_duree = true;
             }
@@ -193,6 +235,9 @@ texte_fin_enfant decrire_fin(const resultat_enfant& resultat, const limites_enfa
         return {};
     case fin_enfant::temps:
         return {"temps de calcul depasse", "temps de calcul depasse (" + std::to_string(limites.secondes_cpu) + " s)"};
+    case fin_enfant::attente:
+        return {"correcteur arrete sans calculer", "correcteur arrete : aucun calcul pendant "
+                                                       + std::to_string(duree_attente_max(limites)) + " s"};
     case fin_enfant::memoire:
         return {"memoire depassee", "memoire depassee (" + std::to_string(limites.octets_memoire >> 20) + " Mo)"};
     case fin_enfant::signal:

@@ -9,8 +9,10 @@
 // child with statut_memoire; not set in AddressSanitizer builds, whose shadow memory needs
 // the whole address space), RLIMIT_FSIZE 0 (it writes no file), RLIMIT_CORE 0 (no core
 // dump), no standard input or output, and it is killed when the grader dies
-// (PR_SET_PDEATHSIG). A child still running after duree_max_secondes of wall time (a
-// child that waits instead of computing) is killed with SIGKILL.
+// (PR_SET_PDEATHSIG). A child whose processor time has not grown for duree_max_secondes
+// of wall time (a child that waits instead of computing) is killed with SIGKILL; a child
+// that computes is never killed by the wall clock, however loaded the machine, so that how
+// a child ends depends on its processor time alone.
 #ifndef NOTATION_ISOLATION_H
 #define NOTATION_ISOLATION_H
 
@@ -23,14 +25,18 @@
 struct limites_enfant {
     uint64_t secondes_cpu = 10;
     uint64_t octets_memoire = 256u << 20;
-    // Wall time, 0: 10 times the processor time and a minute more.
+    // Wall time without computing, 0: 10 times the processor time and a minute more.
     uint64_t duree_max_secondes = 0;
 };
+
+// The wall time, in seconds, after which a child that computes nothing is killed.
+uint64_t duree_attente_max(const limites_enfant& limites);
 
 // How a child ended.
 enum class fin_enfant {
     normale,    // the work returned
-    temps,      // its processor time (SIGXCPU, or SIGKILL past it) or its wall time ran out
+    temps,      // its processor time ran out (SIGXCPU, or SIGKILL past it)
+    attente,    // it computed nothing for the wall time allowed (the last guard)
     memoire,    // an allocation failed under the memory limit
     signal,     // another signal (a crash: SIGSEGV, SIGABRT...)
     exception,  // the work threw something else
@@ -60,14 +66,16 @@ private:
 // Runs travail(k, canal) for k from 0 to nombre - 1, each in a child of its own, at most
 // paralleles (at least 1) at once, in the order of k. fini(k, resultat) is called in the
 // parent as each child ends, in the order they end. Before each fork the standard streams
-// are flushed. False when a pipe or a child could not be made (the work still to start is
-// then not done; the children running are waited for).
+// are flushed. A pipe or a child that cannot be made for want of descriptors or processes
+// while children run waits for one of them to end, then is made: fewer run at once, none is
+// left out. False when a pipe or a child could not be made otherwise, or with no child
+// running (the work still to start is then not done; the children running are waited for).
 bool executer_isoles(std::size_t nombre, unsigned paralleles, const limites_enfant& limites,
                      const std::function<void(std::size_t, canal_enfant&)>& travail,
                      const std::function<void(std::size_t, const resultat_enfant&)>& fini);
 
-// Why a child ended abnormally, with its kind: "temps de calcul depasse (10 s)", "memoire
-// depassee (256 Mo)", "arret anormal du correcteur (signal 11 : Segmentation fault)"...;
+// Why a child ended abnormally, with its kind: "temps de calcul depasse (10 s)", "correcteur
+// arrete : aucun calcul pendant 160 s", "memoire depassee (256 Mo)", "arret anormal du correcteur (signal 11 : Segmentation fault)"...;
 // for a normal end, empty texts.
 struct texte_fin_enfant {
     String genre;

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -78,6 +79,17 @@ bool lire_entier(const String& texte, uint64_t minimum, uint64_t maximum, uint64
     return !texte.empty() && texte[0] != '$' && lire_nombre(texte, maximum, valeur) && valeur >= minimum;
 }
 
+// The path with every link and "." or ".." resolved; empty when it does not exist.
+String chemin_reel(const String& chemin)
+{
+    char* reel = ::realpath(chemin.c_str(), nullptr);
+    if (reel == nullptr)
+        return String();
+    const String resultat = reel;
+    std::free(reel);
+    return resultat;
+}
+
 // The progress line, on a terminal only.
 class progression {
 public:
@@ -110,8 +122,13 @@ void corriger_dans_enfant(const exercice& exercice, const rendu& rendu, canal_en
         return;
     }
     std::unique_ptr<programme_machine> programme(new programme_machine);
+    String texte = source.texte;
+    String remarque;
     raison_echec probleme;
-    if (!assembler_rendu(source.texte, *programme, probleme)) {
+    const bool preparee = preparer_source(texte, remarque, probleme);
+    if (!remarque.empty())
+        canal.envoyer(coder_remarque(remarque));
+    if (!preparee || !assembler_rendu(texte, *programme, probleme)) {
         canal.envoyer(coder_probleme(probleme));
         return;
     }
@@ -267,8 +284,21 @@ bool corriger_rendus(const exercice& exercice, const std::vector<rendu>& rendus,
 
 int tarvik_note_main(int argc, char** argv)
 {
+    // Each standard stream closed at start is put on /dev/null, so that no descriptor made
+    // later (a child's pipe) takes its number.
+    for (;;) {
+        const int vide = ::open("/dev/null", O_RDWR);
+        if (vide < 0)
+            break;
+        if (vide > STDERR_FILENO) {
+            ::close(vide);
+            break;
+        }
+    }
     // A closed standard output is a write error to report, not a signal that ends the run.
     std::signal(SIGPIPE, SIG_IGN);
+    // Interrupted, the grader leaves no new file half-written beside the results.
+    retirer_provisoires_sur_signal();
     const std::vector<String> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     options_note options;
     String erreur;
@@ -298,12 +328,21 @@ int tarvik_note_main(int argc, char** argv)
         rendus.push_back(r);
     }
     trier_rendus(rendus);
-    // The folder is made before any grading: a place that cannot take the results stops the
-    // run at once.
-    struct stat etat;
-    if ((::mkdir(options.dossier.c_str(), 0777) != 0 && errno != EEXIST) || ::stat(options.dossier.c_str(), &etat) != 0
-        || !S_ISDIR(etat.st_mode)) {
-        dire_erreur("dossier des resultats impossible : " + options.dossier);
+    un_rendu_par_participant(rendus);
+    // No submission is taken from the results' folder (its notes.csv, its feedback).
+    const String resultats_reels = chemin_reel(options.dossier);
+    for (const rendu& r : rendus) {
+        const String reel = chemin_reel(r.chemin);
+        if (!resultats_reels.empty() && !reel.empty()
+            && (reel == resultats_reels || reel.compare(0, resultats_reels.size() + 1, resultats_reels + "/") == 0)) {
+            dire_erreur("rendu dans le dossier des resultats : " + r.chemin);
+            return statut_argument;
+        }
+    }
+    // The folders are made and tried before any grading: a place that cannot take the
+    // results stops the run at once.
+    if (!preparer_dossier_resultats(options.dossier, erreur)) {
+        dire_erreur("dossier des resultats impossible : " + erreur);
         return statut_ecriture;
     }
 
@@ -317,6 +356,12 @@ int tarvik_note_main(int argc, char** argv)
         statut = statut_ecriture;
     }
     progres.finir();
+    // A submission the grader could not read is the teacher's to mend: said here too.
+    for (const resultat_etudiant& r : resultats) {
+        const String& genre = r.correction.probleme.genre;
+        if (genre == "fichier illisible" || genre == "dossier illisible" || genre == "rendu illisible")
+            dire_erreur("rendu non lu : " + r.rendu.chemin + " : " + r.correction.probleme.texte);
+    }
 
     std::vector<String> echecs;
     if (!ecrire_resultats(options.dossier, exercice, resultats, echecs)) {

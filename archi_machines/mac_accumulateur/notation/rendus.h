@@ -14,19 +14,25 @@
 // A source larger than this is reported, not read (1 MiB).
 const uint64_t taille_source_max = 1u << 20;
 
-// A submission as given on the command line: its path and its student's name.
+// A submission as given on the command line: its path, its student's name and the
+// participant's number the course platform put in the folder's name (empty when none).
 struct rendu {
     String chemin;
     String nom;
+    String participant;
 };
 
 // The student's name for a submission's path (see nom_etudiant_dossier and
-// nom_etudiant_fichier), made fit for the outputs (texte_affichable), blanks at both ends
-// gone; a name left empty is the path's last part (or "?").
+// nom_etudiant_fichier), made fit for the outputs (texte_affichable, composer_accents),
+// blanks at both ends gone; a name left empty is the path's last part (or "?").
 String nom_etudiant(const String& chemin, bool dossier);
 // A folder's name as a course platform makes it, "Prenom Nom_123456_assignsubmission_file_":
 // the part before the first "_" + digits + "_"; else the whole name.
 String nom_etudiant_dossier(const String& nom);
+// The participant's number in a folder's name as a course platform makes it, the digits of
+// the first "_" + digits + "_" after the name ("123456" in "Prenom Nom_123456_onlinetext_");
+// empty when there is none.
+String numero_participant_dossier(const String& nom);
 // A file's name without a final ".acc" (in any case).
 String nom_etudiant_fichier(const String& nom);
 // The last part of a path, trailing "/" ignored.
@@ -37,8 +43,15 @@ String dernier_element(const String& chemin);
 // when its source is read).
 bool trouver_rendu(const String& chemin, rendu& rendu, String& erreur);
 
-// Submissions sorted by the student's name, then by path: the order of every output.
+// Submissions sorted by the student's name, then by participant's number, then by path:
+// the order of every output.
 void trier_rendus(std::vector<rendu>& rendus);
+
+// One submission per participant's number (a course platform gives one folder for each kind
+// of submission, "..._assignsubmission_file_" and "..._onlinetext_"): of the folders of one
+// number, the first in path order that holds a .acc file directly is kept, else the first;
+// the others are left out. Submissions without a number are all kept. The order is kept.
+void un_rendu_par_participant(std::vector<rendu>& rendus);
 
 // What reading a submission's source gave: the text (line ends made '\n', as the assembler
 // reads a source) and the file's name, or the reason it cannot be graded.
@@ -50,19 +63,26 @@ struct source_rendu {
 };
 
 // A .acc file given itself, or the one .acc file (any case of ".acc") directly in the
-// folder given. Refused with their reason: no .acc file, several, a symbolic link (never
+// folder given. Refused with their reason: a submission that is itself a symbolic link (a
+// file's or a folder's, never followed), no .acc file, several, a symbolic link (never
 // followed), a folder or anything but a regular file named .acc, a file larger than
 // taille_max (not read), a binary file (a NUL byte), a file that cannot be read, a
 // submission that is neither a file nor a folder (a FIFO, a device: never opened to wait).
 source_rendu lire_source(const String& chemin, uint64_t taille_max = taille_source_max);
 
-// A regular file read whole, never waiting: opened at nom in the folder (a descriptor;
-// AT_FDCWD for the current one) with O_NONBLOCK, and O_NOFOLLOW unless suivre_lien (a name
-// the person gave), checked a regular file of at most taille_max bytes. False with the
+// A regular file read whole, never waiting: nom in the folder (a descriptor; AT_FDCWD for
+// the current one) looked at first, so that a FIFO or a device is never opened, then opened
+// with O_NONBLOCK, and O_NOFOLLOW unless suivre_lien (a name the person gave), and checked
+// a regular file of at most taille_max bytes (ouvrir_fichier_ordinaire). False with the
 // reason: "lien symbolique non suivi", "pas un fichier ordinaire", "fichier trop grand : N
 // octets (M au plus)", "fichier introuvable", "fichier illisible : " and the system's.
 bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
                       bool suivre_lien = false);
+
+// Each Latin letter followed by a combining accent (the decomposed form that some systems
+// give names in) made the one character of the composed form, for the letters of ISO 8859-1
+// and Latin Extended-A ("Chloe" and U+0301 gives "Chloé"); every other byte unchanged.
+String composer_accents(const String& texte);
 
 // A text made fit for the outputs: bytes that are not UTF-8 taken as ISO 8859-1 and written
 // in UTF-8, control characters made "?".

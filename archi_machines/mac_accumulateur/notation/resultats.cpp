@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ecriture_fichiers.h"
 #include "flux_texte.h"
@@ -23,6 +27,12 @@ String numero_cas(std::size_t k)
 String points(uint64_t valeur)
 {
     return std::to_string(valeur);
+}
+
+// "1 point", "0 point", "2 points": the number and the word, singular up to 1.
+String avec_points(uint64_t valeur)
+{
+    return points(valeur) + (valeur > 1 ? " points" : " point");
 }
 
 // At most n characters of the UTF-8 text, whole characters.
@@ -81,14 +91,19 @@ String champ_csv(const String& texte)
     return resultat + "\"";
 }
 
+String sans_formule(const String& texte)
+{
+    return !texte.empty() && String("=+-@").find(texte[0]) != String::npos ? "'" + texte : texte;
+}
+
 String notes_csv(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
 {
-    String texte = "nom,total";
+    String texte = "nom,participant,total";
     for (const cas_exercice& cas : exercice.cas)
         texte += "," + champ_csv(cas.nom);
     texte += "\n";
     for (const resultat_etudiant& r : resultats) {
-        texte += champ_csv(r.rendu.nom) + "," + points(points_obtenus(exercice, r.correction));
+        texte += champ_csv(sans_formule(r.rendu.nom)) + "," + r.rendu.participant + "," + points(points_obtenus(exercice, r.correction));
         for (std::size_t k = 0; k < exercice.cas.size(); ++k)
             texte += "," + points(k < r.correction.cas.size() && r.correction.cas[k].reussi ? exercice.cas[k].points : 0);
         texte += "\n";
@@ -103,11 +118,13 @@ String texte_retour(const exercice& exercice, const resultat_etudiant& resultat)
     const correction_rendu& c = resultat.correction;
     String texte = exercice.titre + "\n";
     texte += "Resultat de " + resultat.rendu.nom + " : " + points(points_obtenus(exercice, c)) + " / "
-             + points(exercice.total_points()) + " points\n";
+             + avec_points(exercice.total_points()) + "\n";
     if (!c.probleme.texte.empty())
         texte += "Rendu : " + c.probleme.texte + "\n";
     else if (!c.fichier.empty())
         texte += "Fichier corrige : " + c.fichier + "\n";
+    if (!c.remarque.empty())
+        texte += "Remarque : " + c.remarque + "\n";
     texte += "\n";
     for (std::size_t k = 0; k < exercice.cas.size(); ++k) {
         const cas_exercice& cas = exercice.cas[k];
@@ -196,7 +213,7 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
     lignes.push_back(pleine_largeur);
     lignes.push_back(texte_champ(exercice.titre) + " : correction de " + std::to_string(resultats.size()) + " rendu"
                      + (resultats.size() > 1 ? "s" : ""));
-    lignes.push_back(std::to_string(nombre_cas) + " cas, " + points(total_points) + " points");
+    lignes.push_back(std::to_string(nombre_cas) + " cas, " + avec_points(total_points));
 
     // The table, 12 cases at most in each.
     const std::size_t par_table = 12;
@@ -342,6 +359,77 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
 
 // ---- Writing ----
 
+namespace {
+
+// Whether a new file can be made in the folder: one made, then removed.
+bool dossier_inscriptible(const String& dossier, String& erreur)
+{
+    const int ouvert = ::open(dossier.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    String essai;
+    const int fichier = ouvert < 0 ? -1 : creer_provisoire(ouvert, prefixe_provisoire, 0600, essai);
+    const int numero = errno;
+    if (fichier >= 0) {
+        ::close(fichier);
+        ::unlinkat(ouvert, essai.c_str(), 0);
+    }
+    if (ouvert >= 0)
+        ::close(ouvert);
+    if (fichier < 0)
+        erreur = dossier + " : " + std::strerror(numero);
+    return fichier >= 0;
+}
+
+// Removes from the folder the feedback files of an earlier run: every name ending in .txt
+// that is not a folder (a link is removed itself, never followed) and not among gardes.
+void retirer_anciens_retours(const String& retours, const std::set<String>& gardes)
+{
+    const int ouvert = ::open(retours.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* liste = ouvert < 0 ? nullptr : ::fdopendir(ouvert);
+    if (liste == nullptr) {
+        if (ouvert >= 0)
+            ::close(ouvert);
+        return;
+    }
+    std::vector<String> anciens;
+    while (const dirent* entree = ::readdir(liste)) {
+        const String nom = entree->d_name;
+        struct stat etat;
+        if (nom.size() > 4 && nom.compare(nom.size() - 4, 4, ".txt") == 0 && gardes.count(nom) == 0
+            && ::fstatat(ouvert, nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(etat.st_mode))
+            anciens.push_back(nom);
+    }
+    for (const String& nom : anciens)
+        ::unlinkat(ouvert, nom.c_str(), 0);
+    ::closedir(liste);
+}
+
+}  // namespace
+
+bool preparer_dossier_resultats(const String& dossier, String& erreur)
+{
+    struct stat etat;
+    if ((::mkdir(dossier.c_str(), 0777) != 0 && errno != EEXIST) || ::stat(dossier.c_str(), &etat) != 0
+        || !S_ISDIR(etat.st_mode)) {
+        erreur = dossier;
+        return false;
+    }
+    if (!dossier_inscriptible(dossier, erreur))
+        return false;
+    // A retours/ still to make is made with the results, in a folder just tried.
+    const String retours = dossier + "/retours";
+    if (::lstat(retours.c_str(), &etat) != 0) {
+        if (errno == ENOENT)
+            return true;
+        erreur = retours + " : " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(etat.st_mode) || !S_ISDIR(etat.st_mode)) {
+        erreur = retours + (S_ISLNK(etat.st_mode) ? " : lien symbolique non suivi" : " : pas un dossier");
+        return false;
+    }
+    return dossier_inscriptible(retours, erreur);
+}
+
 bool ecrire_resultats(const String& dossier, const exercice& exercice, const std::vector<resultat_etudiant>& resultats,
                       std::vector<String>& echecs)
 {
@@ -363,6 +451,7 @@ bool ecrire_resultats(const String& dossier, const exercice& exercice, const std
     for (std::size_t k = 0; k < resultats.size(); ++k)
         ecrire(retours + "/" + fichiers[k],
                [&](const String& nom) { return ecrire_fichier_entier(nom, texte_retour(exercice, resultats[k])); });
+    retirer_anciens_retours(retours, std::set<String>(fichiers.begin(), fichiers.end()));
 
     std::vector<String> lignes = rapport_classe(exercice, resultats);
     const int nombre = static_cast<int>(lignes.size());

@@ -24,8 +24,13 @@ struct resultat_etudiant {
 // A field as a CSV file holds it: in double quotes (each one inside doubled) when it holds
 // a comma, a double quote, a line end, or blanks at either end; else as it is.
 String champ_csv(const String& texte);
-// The header "nom,total,CASE,..." then a row per student: name, total, each case's points
-// (its points or 0), in the order of resultats; comma separators, CR LF line ends.
+// A text that a spreadsheet would take for a formula (its first character "=", "+", "-" or
+// "@") with a "'" before it, which shows it as text; else as it is.
+String sans_formule(const String& texte);
+// The header "nom,participant,total,CASE,..." then a row per student: name (sans_formule),
+// participant's
+// number (empty when none), total, each case's points (its points or 0), in the order of
+// resultats; comma separators, CR LF line ends.
 String notes_csv(const exercice& exercice, const std::vector<resultat_etudiant>& resultats);
 
 // ---- retours/ ----
@@ -56,7 +61,15 @@ String pour_impression(const String& ligne);
 
 // ---- Writing ----
 
-// Makes the folder and its retours/ if needed, then writes every file. False when one
+// Makes the folder if needed and checks, before any grading, that a new file can be made
+// in it and in its retours/ when there is one (made later, with the results, otherwise):
+// retours/ must be a folder of its own, a symbolic link there is refused, never followed. False with why ("n/retours : lien symbolique non suivi", "n :
+// Permission denied"...).
+bool preparer_dossier_resultats(const String& dossier, String& erreur);
+
+// Makes the folder and its retours/ if needed, then writes every file, and removes from
+// retours/ every feedback file (a name ending in .txt, what is not a folder) that this run
+// did not write: no feedback of an earlier run is left beside the new ones. False when one
 // could not be written whole; echecs then names each (the others are written).
 bool ecrire_resultats(const String& dossier, const exercice& exercice, const std::vector<resultat_etudiant>& resultats,
                       std::vector<String>& echecs);

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "flux_texte.h"
 
 namespace {
 
@@ -48,12 +49,23 @@ void lire_programme(std::istream& f, const unsigned char* entete, programme_mach
     }
 }
 
-// The refusal of what is not a regular file; aucun for one.
-refus_machine refus_selon(const struct stat& etat)
+// The machine file's refusal for why it could not be opened.
+refus_machine refus_ouverture(refus_lecture refus)
 {
-    if (S_ISDIR(etat.st_mode))
+    switch (refus) {
+    case refus_lecture::aucun:
+        return refus_machine::aucun;
+    case refus_lecture::introuvable:
+        return refus_machine::introuvable;
+    case refus_lecture::dossier:
         return refus_machine::dossier;
-    return S_ISREG(etat.st_mode) ? refus_machine::aucun : refus_machine::pas_un_fichier;
+    case refus_lecture::pas_un_fichier:
+        return refus_machine::pas_un_fichier;
+    case refus_lecture::illisible:
+    case refus_lecture::lien:
+        break;
+    }
+    return refus_machine::illisible;
 }
 
 // The file's first bytes, as many as its size says but never more than 65536 (a longer file
@@ -80,26 +92,12 @@ bool lire_debut(int descripteur, String& octets)
 resultat_chargement charger_fichier_machine(const String& nom, programme_machine& programme)
 {
     resultat_chargement resultat;
-    // Looked at first, so that a device is never opened (opening one may act on it).
-    struct stat etat;
-    if (stat(nom.c_str(), &etat) != 0) {
-        resultat.refus = errno == ENOENT || errno == ENOTDIR ? refus_machine::introuvable : refus_machine::illisible;
+    int descripteur;
+    if ((resultat.refus = refus_ouverture(ouvrir_fichier_ordinaire(nom, descripteur))) != refus_machine::aucun)
         return resultat;
-    }
-    if ((resultat.refus = refus_selon(etat)) != refus_machine::aucun)
-        return resultat;
-    // Opened without blocking and looked at again through the descriptor: a FIFO put under
-    // the name meanwhile is refused, never waited on. For a regular file the flag changes
-    // nothing.
-    const int descripteur = ::open(nom.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descripteur < 0) {
-        resultat.refus = errno == ENOENT ? refus_machine::introuvable : refus_machine::illisible;
-        return resultat;
-    }
     String octets;
-    if (fstat(descripteur, &etat) != 0)
-        resultat.refus = refus_machine::illisible;
-    else if ((resultat.refus = refus_selon(etat)) == refus_machine::aucun && !lire_debut(descripteur, octets))
+    struct stat etat;
+    if (fstat(descripteur, &etat) != 0 || !lire_debut(descripteur, octets))
         resultat.refus = refus_machine::illisible;
     ::close(descripteur);
     if (resultat.refus != refus_machine::aucun)
