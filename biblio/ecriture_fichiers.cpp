@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <pthread.h>
 #include <ctime>
 #include <fcntl.h>
 #include <random>
@@ -33,6 +34,27 @@ void retirer_provisoire_puis_finir(int numero)
     sigaction(numero, &defaut, nullptr);
     raise(numero);
 }
+
+// Holds off SIGINT, SIGTERM and SIGHUP while the new file and its mark could disagree (made
+// but not yet marked, renamed but still marked): a signal sent meanwhile waits, then is
+// taken as soon as they agree, and the handler finds the file it must remove.
+class signaux_retenus {
+public:
+    signaux_retenus()
+    {
+        sigset_t retenus;
+        sigemptyset(&retenus);
+        for (int numero : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&retenus, numero);
+        pthread_sigmask(SIG_BLOCK, &retenus, &internal_avant);
+    }
+    ~signaux_retenus() { pthread_sigmask(SIG_SETMASK, &internal_avant, nullptr); }
+    signaux_retenus(const signaux_retenus&) = delete;
+    signaux_retenus& operator=(const signaux_retenus&) = delete;
+
+private:
+    sigset_t internal_avant;
+};
 
 // Marks the new file as being written (when its name fits), or no longer.
 void marquer_provisoire(int dossier, const String& nom)
@@ -225,11 +247,17 @@ bool ecrire_fichier_entier(const String& nom, const String& octets)
     bool ecrit = false;
     if (fstatat(dossier, base.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0 || !flot_ou_prise(etat.st_mode)) {
         String provisoire;
-        const int descripteur = creer_provisoire(dossier, prefixe_provisoire, 0666, provisoire);
+        int descripteur;
+        {
+            const signaux_retenus retenus;
+            descripteur = creer_provisoire(dossier, prefixe_provisoire, 0666, provisoire);
+            if (descripteur >= 0)
+                marquer_provisoire(dossier, provisoire);
+        }
         if (descripteur >= 0) {
-            marquer_provisoire(dossier, provisoire);
-            ecrit = terminer_fichier(descripteur, ecrire_tout(descripteur, octets.data(), octets.size()))
-                    && renameat(dossier, provisoire.c_str(), dossier, base.c_str()) == 0;
+            const bool rempli = terminer_fichier(descripteur, ecrire_tout(descripteur, octets.data(), octets.size()));
+            const signaux_retenus retenus;
+            ecrit = rempli && renameat(dossier, provisoire.c_str(), dossier, base.c_str()) == 0;
             if (!ecrit)
                 unlinkat(dossier, provisoire.c_str(), 0);
             provisoire_actif = 0;
