@@ -1,7 +1,10 @@
 // exercice.cpp — the exercise file's reader: a table of keywords, each with its reader.
 #include "exercice.h"
 
+#include <fcntl.h>
 #include <set>
+
+#include "fichier_sur.h"
 
 const char* texte_fin(fin_attendue fin)
 {
@@ -21,44 +24,6 @@ uint64_t exercice::total_points() const
     for (const cas_exercice& c : cas)
         total += c.points;
     return total;
-}
-
-bool utf8_valide(const String& texte)
-{
-    std::size_t k = 0;
-    while (k < texte.size()) {
-        const auto octet = static_cast<unsigned char>(texte[k]);
-        std::size_t suite;
-        uint32_t point;
-        if (octet < 0x80) {
-            ++k;
-            continue;
-        } else if (octet >= 0xC2 && octet <= 0xDF) {
-            suite = 1;
-            point = octet & 0x1Fu;
-        } else if (octet >= 0xE0 && octet <= 0xEF) {
-            suite = 2;
-            point = octet & 0x0Fu;
-        } else if (octet >= 0xF0 && octet <= 0xF4) {
-            suite = 3;
-            point = octet & 0x07u;
-        } else {
-            return false;
-        }
-        if (k + suite >= texte.size())
-            return false;
-        for (std::size_t j = 1; j <= suite; ++j) {
-            const auto s = static_cast<unsigned char>(texte[k + j]);
-            if ((s & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (s & 0x3Fu);
-        }
-        const bool trop_long = (suite == 2 && point < 0x800) || (suite == 3 && point < 0x10000);
-        if (trop_long || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF)
-            return false;
-        k += suite + 1;
-    }
-    return true;
 }
 
 namespace {
@@ -113,7 +78,7 @@ struct lecture_cas {
 // The number of steps of pas_max: decimal, from 1 to 4294967295.
 bool lire_nombre_pas(const String& valeur, uint64_t& nombre, String& erreur)
 {
-    if (valeur.empty() || valeur[0] == '$' || !lire_nombre(valeur, 4294967295u, nombre) || nombre == 0) {
+    if (!lire_decimal(valeur, 1, 4294967295u, nombre)) {
         erreur = "nombre de pas invalide : " + valeur + " (en decimal, de 1 a 4294967295)";
         return false;
     }
@@ -318,7 +283,7 @@ bool lire_entete_cas(const String& reste, cas_exercice& cas, String& erreur)
     String points = reste.substr(fin_nom + 1);
     points = sans_blancs_autour(points.substr(0, points.find('#')));
     uint64_t valeur;
-    if (points.empty() || points[0] == '$' || !lire_nombre(points, 1000, valeur)) {
+    if (!lire_decimal(points, 0, 1000, valeur)) {
         erreur = "points invalides : \"" + points + "\" (en decimal, de 0 a 1000)" + forme;
         return false;
     }
@@ -421,4 +386,11 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
     if (resultat.cas.empty())
         return refuser(ligne, "aucun cas (cas \"nom\" POINTS)");
     return fermer_cas();
+}
+
+bool lire_fichier_exercice(const String& chemin, exercice& exercice, String& erreur)
+{
+    String texte;
+    return lire_fichier_sur(AT_FDCWD, chemin, taille_exercice_max, texte, erreur, true)
+           && lire_exercice(lignes_lf(texte), exercice, erreur);
 }

@@ -2,8 +2,8 @@
 // cases, each with its name, its points, its inputs (bytes put into memory, the input
 // port's values, the step limit), what it expects after the run (bytes in memory, the
 // values written to the output port, the end, registers, at most a number of steps), a
-// feedback sentence and whether it is hidden. No file is read here: the caller hands the
-// text.
+// feedback sentence and whether it is hidden. The reader takes the text, or reads the file
+// as the grader reads every file (fichier_sur.h) and then its text.
 //
 // The text is UTF-8 (a byte order mark at its start skipped), one statement a line (LF or
 // CR LF line ends; a CR alone is refused), a keyword first (the table in exercice.cpp):
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "options_simu.h"
+#include "texte_utf8.h"
 
 // The end a case expects; arret when the case says none.
 enum class fin_attendue { arret, invalide, limite };
@@ -80,7 +81,12 @@ struct exercice {
 // case, text that is not UTF-8); exercice is then left unspecified.
 bool lire_exercice(const String& texte, exercice& exercice, String& erreur);
 
-// True when the bytes are UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
-bool utf8_valide(const String& texte);
+// An exercise file larger than this is refused, not read (4 MiB).
+const uint64_t taille_exercice_max = 4u << 20;
+
+// The exercise file at chemin (a name the person gave: a symbolic link is followed), read
+// whole (lire_fichier_sur, CR LF read as LF), then its text (lire_exercice). False with
+// why, the file's reason or "ligne N : ...", without the file's name.
+bool lire_fichier_exercice(const String& chemin, exercice& exercice, String& erreur);
 
 #endif

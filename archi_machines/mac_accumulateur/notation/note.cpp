@@ -14,6 +14,7 @@
 #include "ecriture_fichiers.h"
 #include "sortie_standard.h"
 #include "fenetres_note.h"
+#include "texte_utf8.h"
 
 const char* const tarvik_note_version = TARVIK_VERSION;
 
@@ -51,8 +52,6 @@ const char* const message_aide_fin =
     "            invalide, 3 resultat ou sortie standard non ecrit\n"
     "\n";
 
-const uint64_t taille_exercice_max = 4u << 20;
-
 // Writes the text on the descriptor; false with errno set when it could not.
 bool ecrire_texte(int descripteur, const String& texte)
 {
@@ -72,11 +71,6 @@ int ecrire_sortie(const String& texte, int statut)
         return statut;
     dire_erreur(message_ecriture_sortie(errno));
     return statut_ecriture;
-}
-
-bool lire_entier(const String& texte, uint64_t minimum, uint64_t maximum, uint64_t& valeur)
-{
-    return !texte.empty() && texte[0] != '$' && lire_nombre(texte, maximum, valeur) && valeur >= minimum;
 }
 
 // The path with every link and "." or ".." resolved; empty when it does not exist.
@@ -213,19 +207,19 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
             }
             options.dossier = valeur;
         } else if (argument == "-j") {
-            if (!lire_entier(valeur, 1, 1024, nombre)) {
+            if (!lire_decimal(valeur, 1, 1024, nombre)) {
                 erreur = "-j : nombre invalide : " + valeur + " (en decimal, de 1 a 1024)";
                 return false;
             }
             options.paralleles = static_cast<unsigned>(nombre);
         } else if (argument == "-t") {
-            if (!lire_entier(valeur, 1, 86400, nombre)) {
+            if (!lire_decimal(valeur, 1, 86400, nombre)) {
                 erreur = "-t : temps invalide : " + valeur + " (en secondes, de 1 a 86400)";
                 return false;
             }
             options.limites.secondes_cpu = nombre;
         } else {
-            if (!lire_entier(valeur, 16, 1048576, nombre)) {
+            if (!lire_decimal(valeur, 16, 1048576, nombre)) {
                 erreur = "-m : memoire invalide : " + valeur + " (en Mo, de 16 a 1048576)";
                 return false;
             }
@@ -311,10 +305,8 @@ int tarvik_note_main(int argc, char** argv)
     if (options.mode == mode_note::version)
         return ecrire_sortie(message_version + String(tarvik_note_version) + "\n", statut_note);
 
-    String texte;
     exercice exercice;
-    if (!lire_fichier_sur(AT_FDCWD, options.exercice, taille_exercice_max, texte, erreur, true)
-        || !lire_exercice(lignes_lf(texte), exercice, erreur)) {
+    if (!lire_fichier_exercice(options.exercice, exercice, erreur)) {
         dire_erreur(options.exercice + " : " + erreur);
         return statut_exercice;
     }

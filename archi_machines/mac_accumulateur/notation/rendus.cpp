@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <iterator>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "exercice.h"
+#include "fichier_sur.h"
 #include "flux_texte.h"
+#include "texte_utf8.h"
 
 namespace {
 
@@ -23,24 +23,6 @@ bool finit_par_acc(const String& nom)
     if (nom.size() <= 4)
         return false;
     return downcase(nom.substr(nom.size() - 4)) == extension;
-}
-
-// A descriptor closed with its scope.
-struct descripteur {
-    int fd;
-    explicit descripteur(int d) : fd(d) {}
-    ~descripteur()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    descripteur(const descripteur&) = delete;
-    descripteur& operator=(const descripteur&) = delete;
-};
-
-String message_systeme(int numero)
-{
-    return std::strerror(numero);
 }
 
 // The names in the folder ending in .acc, sorted; false when it cannot be listed.
@@ -318,75 +300,6 @@ void un_rendu_par_participant(std::vector<rendu>& rendus)
         if (rendus[k].participant.empty() || garde[rendus[k].participant] == k)
             gardes.push_back(rendus[k]);
     rendus.swap(gardes);
-}
-
-bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
-                      bool suivre_lien)
-{
-    // The name looked at before it is opened: a FIFO or a device is never opened.
-    int lu = -1;
-    const refus_lecture refus = ouvrir_fichier_ordinaire(dossier, nom, suivre_lien, lu);
-    const int numero = errno;
-    const descripteur ouvert(lu);
-    switch (refus) {
-    case refus_lecture::aucun:
-        break;
-    case refus_lecture::lien:
-        erreur = "lien symbolique non suivi";
-        return false;
-    case refus_lecture::introuvable:
-        erreur = "fichier introuvable";
-        return false;
-    case refus_lecture::dossier:
-    case refus_lecture::pas_un_fichier:
-        erreur = "pas un fichier ordinaire";
-        return false;
-    case refus_lecture::illisible:
-        erreur = "fichier illisible : " + message_systeme(numero);
-        return false;
-    }
-    struct stat etat;
-    if (::fstat(ouvert.fd, &etat) != 0) {
-        erreur = "fichier illisible : " + message_systeme(errno);
-        return false;
-    }
-    if (!S_ISREG(etat.st_mode)) {
-        erreur = "pas un fichier ordinaire";
-        return false;
-    }
-    auto trop_grand = [&](uint64_t taille) {
-        erreur = "fichier trop grand : " + std::to_string(taille) + " octets (" + std::to_string(taille_max) + " au plus)";
-        return false;
-    };
-    if (static_cast<uint64_t>(etat.st_size) > taille_max)
-        return trop_grand(static_cast<uint64_t>(etat.st_size));
-    contenu.clear();
-    char bloc[65536];
-    while (true) {
-        const ssize_t lus = ::read(ouvert.fd, bloc, sizeof bloc);
-        if (lus < 0 && errno == EINTR)
-            continue;
-        if (lus < 0) {
-            erreur = "fichier illisible : " + message_systeme(errno);
-            return false;
-        }
-        if (lus == 0)
-            return true;
-        contenu.append(bloc, static_cast<std::size_t>(lus));
-        // A file that grows while it is read.
-        if (contenu.size() > taille_max)
-            return trop_grand(contenu.size());
-    }
-}
-
-String lignes_lf(const String& texte)
-{
-    String resultat;
-    resultat.reserve(texte.size());
-    for (std::size_t k = 0; k < texte.size(); ++k)
-        if (!(texte[k] == '\r' && k + 1 < texte.size() && texte[k + 1] == '\n'))
-            resultat += texte[k];
-    return resultat;
 }
 
 source_rendu lire_source(const String& chemin, uint64_t taille_max)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "correction.h"
+#include "fichier_sur.h"
 
 // A source larger than this is reported, not read (1 MiB).
 const uint64_t taille_source_max = 1u << 20;
@@ -70,15 +71,6 @@ struct source_rendu {
 // submission that is neither a file nor a folder (a FIFO, a device: never opened to wait).
 source_rendu lire_source(const String& chemin, uint64_t taille_max = taille_source_max);
 
-// A regular file read whole, never waiting: nom in the folder (a descriptor; AT_FDCWD for
-// the current one) looked at first, so that a FIFO or a device is never opened, then opened
-// with O_NONBLOCK, and O_NOFOLLOW unless suivre_lien (a name the person gave), and checked
-// a regular file of at most taille_max bytes (ouvrir_fichier_ordinaire). False with the
-// reason: "lien symbolique non suivi", "pas un fichier ordinaire", "fichier trop grand : N
-// octets (M au plus)", "fichier introuvable", "fichier illisible : " and the system's.
-bool lire_fichier_sur(int dossier, const String& nom, uint64_t taille_max, String& contenu, String& erreur,
-                      bool suivre_lien = false);
-
 // Each Latin letter followed by a combining accent (the decomposed form that some systems
 // give names in) made the one character of the composed form, for the letters of ISO 8859-1
 // and Latin Extended-A ("Chloe" and U+0301 gives "Chloé"); every other byte unchanged.
@@ -87,8 +79,5 @@ String composer_accents(const String& texte);
 // A text made fit for the outputs: bytes that are not UTF-8 taken as ISO 8859-1 and written
 // in UTF-8, control characters made "?".
 String texte_affichable(const String& texte);
-
-// CR LF read as '\n', every other byte unchanged, as text files are read.
-String lignes_lf(const String& texte);
 
 #endif

@@ -172,28 +172,6 @@ std::vector<String> noms_retours(const std::vector<String>& noms)
 
 // ---- The class report ----
 
-String en_latin1(const String& texte)
-{
-    String resultat;
-    for (std::size_t k = 0; k < texte.size();) {
-        const auto octet = static_cast<unsigned char>(texte[k]);
-        if (octet < 0x80) {
-            resultat += static_cast<char>(octet);
-            ++k;
-            continue;
-        }
-        std::size_t longueur = 1;
-        while (k + longueur < texte.size() && (static_cast<unsigned char>(texte[k + longueur]) & 0xC0) == 0x80)
-            ++longueur;
-        if (longueur == 2 && (octet == 0xC2 || octet == 0xC3))
-            resultat += static_cast<char>(((octet & 0x03u) << 6) | (static_cast<unsigned char>(texte[k + 1]) & 0x3Fu));
-        else
-            resultat += '?';
-        k += longueur;
-    }
-    return resultat;
-}
-
 String pour_impression(const String& ligne)
 {
     String imprimee = en_latin1(ligne);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rendus.h"
+#include "texte_utf8.h"
 
 // A student's result: the submission and its grading, every case with its result.
 struct resultat_etudiant {
@@ -51,9 +52,7 @@ std::vector<String> noms_retours(const std::vector<String>& noms);
 // a histogram), the most common reasons of failure, and each student's failed cases with
 // every reason, hidden cases included.
 std::vector<String> rapport_classe(const exercice& exercice, const std::vector<resultat_etudiant>& resultats);
-// UTF-8 turned into ISO 8859-1 (the report's and the PDF font's encoding); a character
-// outside it becomes "?".
-String en_latin1(const String& texte);
+// The report's lines are turned into the PDF font's encoding by en_latin1 (texte_utf8.h).
 
 // A report line as the PDF prints it: ISO 8859-1, its parentheses (which the printed
 // outputs drop from fields) shown as brackets.

@@ -59,7 +59,7 @@ bool lire_octets_poses(const String& texte, octets_poses& poses, String& erreur)
 
 bool lire_limite_pas(const String& texte, uint64_t& limite, String& erreur)
 {
-    if (!lire_nombre(texte, 4294967295u, limite) || limite == 0 || texte[0] == '$') {
+    if (!lire_decimal(texte, 1, 4294967295u, limite)) {
         erreur = "limite de pas invalide : " + texte + " (en decimal, de 1 a 4294967295)";
         return false;
     }

@@ -86,6 +86,11 @@ bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur)
     return true;
 }
 
+bool lire_decimal(const String& texte, uint64_t minimum, uint64_t maximum, uint64_t& valeur)
+{
+    return !texte.empty() && texte[0] != '$' && lire_nombre(texte, maximum, valeur) && valeur >= minimum;
+}
+
 void ecrire_fin(const machine_acc& machine, fin_execution fin, std::ostream& sortie, std::ostream& erreurs)
 {
     const String message = message_fin(machine, fin);
