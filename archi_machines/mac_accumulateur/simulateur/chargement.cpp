@@ -49,25 +49,6 @@ void lire_programme(std::istream& f, const unsigned char* entete, programme_mach
     }
 }
 
-// The machine file's refusal for why it could not be opened.
-refus_machine refus_ouverture(refus_lecture refus)
-{
-    switch (refus) {
-    case refus_lecture::aucun:
-        return refus_machine::aucun;
-    case refus_lecture::introuvable:
-        return refus_machine::introuvable;
-    case refus_lecture::dossier:
-        return refus_machine::dossier;
-    case refus_lecture::pas_un_fichier:
-        return refus_machine::pas_un_fichier;
-    case refus_lecture::illisible:
-    case refus_lecture::lien:
-        break;
-    }
-    return refus_machine::illisible;
-}
-
 // The file's first bytes, as many as its size says but never more than 65536 (a longer file
 // cannot match its 16-bit length field, and is refused from its size); false on a read error.
 bool lire_debut(int descripteur, String& octets)
@@ -88,6 +69,40 @@ bool lire_debut(int descripteur, String& octets)
 }
 
 }  // namespace
+
+refus_machine refus_ouverture(refus_lecture refus)
+{
+    switch (refus) {
+    case refus_lecture::aucun:
+        return refus_machine::aucun;
+    case refus_lecture::introuvable:
+        return refus_machine::introuvable;
+    case refus_lecture::dossier:
+        return refus_machine::dossier;
+    case refus_lecture::pas_un_fichier:
+        return refus_machine::pas_un_fichier;
+    case refus_lecture::illisible:
+    case refus_lecture::lien:
+        break;
+    }
+    return refus_machine::illisible;
+}
+
+String texte_refus_ouverture(refus_machine refus, const char* introuvable, const char* dossier)
+{
+    switch (refus) {
+    case refus_machine::introuvable:
+        return introuvable;
+    case refus_machine::dossier:
+        return dossier;
+    case refus_machine::pas_un_fichier:
+        return "pas un fichier ordinaire";
+    case refus_machine::illisible:
+        return "lecture impossible";
+    default:
+        return String();
+    }
+}
 
 resultat_chargement charger_fichier_machine(const String& nom, programme_machine& programme)
 {
@@ -136,13 +151,10 @@ String message_refus(const resultat_chargement& resultat)
     case refus_machine::aucun:
         return String();
     case refus_machine::introuvable:
-        return "fichier introuvable";
     case refus_machine::dossier:
-        return "c'est un dossier, pas un fichier machine";
     case refus_machine::pas_un_fichier:
-        return "pas un fichier ordinaire";
     case refus_machine::illisible:
-        return "lecture impossible";
+        return texte_refus_ouverture(resultat.refus, "fichier introuvable", "c'est un dossier, pas un fichier machine");
     case refus_machine::trop_court:
         // 0 and 1 are singular in French.
         return "fichier trop court : " + taille + (resultat.taille_fichier > 1 ? " octets" : " octet")

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "acc.h"
+#include "flux_texte.h"
 
 // A loaded machine file. The image is the memory the machine starts from: the file's bytes
 // from the load address on, 0 everywhere else. Large: keep it on the heap or static. Made
@@ -52,5 +53,13 @@ resultat_chargement charger_octets_machine(const String& octets, programme_machi
 // What is wrong, in one line without the file's name ("fichier introuvable", "longueur
 // 12 dans l'en-tete pour un fichier de 10 octets"...); empty when it was loaded.
 String message_refus(const resultat_chargement& resultat);
+
+// A file that could not be opened, as the simulator's readers say it of a machine file and of
+// a source alike (refus_ouverture: a link refused is illisible): "pas un fichier ordinaire",
+// "lecture impossible", and for a missing file and a folder the texts given, which name the
+// kind of file awaited ("source introuvable", "c'est un dossier, pas un fichier machine").
+// Empty for a file opened and for the refusals of its bytes.
+refus_machine refus_ouverture(refus_lecture refus);
+String texte_refus_ouverture(refus_machine refus, const char* introuvable, const char* dossier);
 
 #endif

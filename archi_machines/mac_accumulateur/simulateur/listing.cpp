@@ -69,16 +69,7 @@ String texte_refus_source(const listing_source& listing)
 {
     if (listing.source_lue)
         return String();
-    switch (listing.refus) {
-    case refus_lecture::dossier:
-        return "c'est un dossier";
-    case refus_lecture::pas_un_fichier:
-        return "pas un fichier ordinaire";
-    case refus_lecture::illisible:
-        return "lecture impossible";
-    default:
-        return "source introuvable";
-    }
+    return texte_refus_ouverture(refus_ouverture(listing.refus), "source introuvable", "c'est un dossier");
 }
 
 listing_source assembler_texte(const String& source)
