@@ -1,7 +1,7 @@
 // assemblage.cpp — the parse and the steps after it, and the assembly in process.
 #include "assemblage.h"
 
-#include <memory>
+#include <algorithm>
 #include <sstream>
 
 #include "flux_texte.h"
@@ -64,26 +64,57 @@ erreurs_en_exception::~erreurs_en_exception()
     installer_fin_erreur_source(internal_precedente);
 }
 
+programme_assemble assembler_programme(const String& source, std::ostream& trace, std::ostream& avertissements,
+                                       const std::function<void(const acc_tpen_fichier&)>& avant_resolution)
+{
+    programme_assemble resultat;
+    std::istringstream entree(source);
+    try {
+        const erreurs_en_exception en_exception;
+        resultat.programme.reset(analyser(entree, trace));
+        if (resultat.programme) {
+            if (avant_resolution)
+                avant_resolution(*resultat.programme);
+            resultat.machine = construire_machine(*resultat.programme, avertissements);
+        }
+    } catch (const erreur_source& erreur) {
+        resultat.erreur = erreur;
+        resultat.programme.reset();
+        resultat.machine.clear();
+    }
+    return resultat;
+}
+
+String message_sur_une_ligne(const String& message)
+{
+    String resultat;
+    for (std::size_t debut = 0; debut <= message.size();) {
+        const std::size_t fin = std::min(message.find('\n', debut), message.size());
+        const std::size_t premier = message.find_first_not_of(" \t\r", debut);
+        if (premier < fin) {
+            const std::size_t dernier = message.find_last_not_of(" \t\r", fin - 1);
+            resultat += (resultat.empty() ? "" : " ") + message.substr(premier, dernier + 1 - premier);
+        }
+        debut = fin + 1;
+    }
+    return resultat;
+}
+
 resultat_assemblage assembler_en_memoire(const String& source, const String& nom_base)
 {
     resultat_assemblage resultat;
-    std::istringstream entree(source);
     std::ostringstream trace;
     std::ostringstream erreurs;
-    try {
-        const erreurs_en_exception en_exception;
-        std::unique_ptr<acc_tpen_fichier> programme(analyser(entree, trace));
-        if (!programme) {
-            erreurs << message_chargement << nom_base << '\n';
-        } else {
-            resultat.machine = construire_machine(*programme, erreurs);
-            resultat.sortie = message_generation + nom_base + extension_machine + "\n";
-        }
-    } catch (const erreur_source& erreur) {
-        erreurs << erreur.message << '\n';
-        resultat.statut = erreur.statut;
-        resultat.ligne_erreur = erreur.ligne;
-        resultat.machine.clear();
+    const programme_assemble assemble = assembler_programme(source, trace, erreurs);
+    if (assemble.erreur) {
+        erreurs << assemble.erreur->message << '\n';
+        resultat.statut = assemble.erreur->statut;
+        resultat.ligne_erreur = assemble.erreur->ligne;
+    } else if (!assemble.programme) {
+        erreurs << message_chargement << nom_base << '\n';
+    } else {
+        resultat.machine = assemble.machine;
+        resultat.sortie = message_generation + nom_base + extension_machine + "\n";
     }
     resultat.erreurs = erreurs.str();
     // The log's line ends as its file holds them.

@@ -1,15 +1,20 @@
 // assemblage.h — the steps of every assembly, in one place: the parse (the scanner and the
 // parser set up on a source), then what follows it (the warnings of ORG, the labels
-// resolved, the size checked, the machine file's bytes); and a whole assembly done in
-// process on a source's text, with the texts, the status and the files that the assembler's
-// run would give, without touching any file and without ending the process.
+// resolved, the size checked, the machine file's bytes); one assembly done in process on a
+// source's text, its source errors caught, on which every reader of a source in process
+// builds (the run's texts below, the simulator's listing, the grader); the texts, the status
+// and the files that the assembler's run would give, without touching any file and without
+// ending the process; and the assembler's message put on one line.
 //
 // The assembler's process-wide state (its line counter, the current parser, the image
 // buffer) serves one assembly at a time, as in the program.
 #ifndef MODELE_ASSEMBLAGE_H
 #define MODELE_ASSEMBLAGE_H
 
+#include <functional>
 #include <istream>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "acc.h"
@@ -39,6 +44,27 @@ public:
 private:
     fin_erreur_source internal_precedente;
 };
+
+// A source's text (line ends already read: '\n') parsed, then its program built, as one
+// assembly in process: the analysis trace goes to trace, the warnings to avertissements;
+// avant_resolution, when given, sees the program between the parse and the resolution of its
+// labels (where a listing counts their values). Every source error ends here, in the result.
+struct programme_assemble {
+    // The program made at END, its labels resolved (its lines in the order of the source);
+    // null when the grammar gave up (the run then says "ERREUR de chargement du fichier"),
+    // or on a source error.
+    std::unique_ptr<acc_tpen_fichier> programme;
+    String machine;                      // the machine file's bytes, header included; empty without program
+    std::optional<erreur_source> erreur;  // the source error that stopped the assembly
+};
+programme_assemble assembler_programme(const String& source, std::ostream& trace, std::ostream& avertissements,
+                                       const std::function<void(const acc_tpen_fichier&)>& avant_resolution = {});
+
+// The assembler's message on one line, as the simulator's listing and the grader show it: each
+// of its lines without the spaces, tabs and CRs around it, the non-empty ones joined by one
+// space ("ERREUR de syntaxe en ligne 2 : tentative de decodage de la chaine debutant par "x"
+// peut-etre est-ce une etiquette ne finissant pas par ":" ?").
+String message_sur_une_ligne(const String& message);
 
 // Texts of the run, shared by the program and the assembly in process: "generation de "
 // before the machine file's name, "ERREUR de chargement du fichier : " before the base name

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The name the assembler's messages give a submission's source.
+const char* const nom_base_rendu = "rendu";
+
 // The output port's values, the first gardees kept, all counted.
 class sortie_bornee : public puits_sortie {
 public:
@@ -182,22 +185,15 @@ bool preparer_source(String& source, String& remarque, raison_echec& probleme)
 
 bool assembler_rendu(const String& source, programme_machine& programme, raison_echec& raison)
 {
-    const resultat_assemblage assemblage = assembler_en_memoire(source, "rendu");
-    if (!assemblage.machine.empty() && charger_octets_machine(assemblage.machine, programme).refus == refus_machine::aucun)
+    // The warnings and the trace are not the grader's: the error alone is said.
+    std::ostream perdu(nullptr);
+    const programme_assemble assemble = assembler_programme(source, perdu, perdu);
+    if (assemble.programme && charger_octets_machine(assemble.machine, programme).refus == refus_machine::aucun)
         return true;
-    // The error's lines, after the warnings, joined into one.
-    String message;
-    std::size_t debut = 0;
-    while (debut < assemblage.erreurs.size()) {
-        const std::size_t fin = std::min(assemblage.erreurs.find('\n', debut), assemblage.erreurs.size());
-        const String ligne = assemblage.erreurs.substr(debut, fin - debut);
-        debut = fin + 1;
-        const std::size_t texte = ligne.find_first_not_of(" \t");
-        if (texte == String::npos || ligne.compare(texte, 7, "WARNING") == 0)
-            continue;
-        message += (message.empty() ? "" : " ") + ligne.substr(texte, ligne.find_last_not_of(" \t") - texte + 1);
-    }
-    raison = {"ne s'assemble pas", "ne s'assemble pas : " + texte_affichable(message)};
+    const String message = assemble.erreur ? assemble.erreur->message
+                           : assemble.programme ? String()
+                                                : message_chargement + String(nom_base_rendu);
+    raison = {"ne s'assemble pas", "ne s'assemble pas : " + texte_affichable(message_sur_une_ligne(message))};
     return false;
 }
 

@@ -65,7 +65,7 @@ bool preparer_source(String& source, String& remarque, raison_echec& probleme);
 
 // The source's text (line ends '\n') assembled in memory as tarvik would, its machine file
 // loaded into programme. False with the reason ("ne s'assemble pas : " and the assembler's
-// message) when it does not assemble.
+// error on one line, message_sur_une_ligne, its warnings left out) when it does not assemble.
 bool assembler_rendu(const String& source, programme_machine& programme, raison_echec& raison);
 
 // One case run on the machine: the program installed (the machine back to its start), the

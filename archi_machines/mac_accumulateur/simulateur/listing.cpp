@@ -2,8 +2,6 @@
 #include "listing.h"
 
 #include <algorithm>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include "assemblage.h"
@@ -26,23 +24,6 @@ std::vector<int> lignes_des_fins_de_ligne(const String& source)
             lignes.push_back(numero++);
     }
     return lignes;
-}
-
-// The message on one line: each line without the spaces, tabs and CRs around it, the
-// non-empty ones joined by one space.
-String sur_une_ligne(const String& texte)
-{
-    String resultat;
-    for (std::size_t debut = 0; debut <= texte.size();) {
-        const std::size_t fin = std::min(texte.find('\n', debut), texte.size());
-        const std::size_t premier = texte.find_first_not_of(" \t\r", debut);
-        if (premier < fin) {
-            const std::size_t dernier = texte.find_last_not_of(" \t\r", fin - 1);
-            resultat += (resultat.empty() ? "" : " ") + texte.substr(premier, dernier + 1 - premier);
-        }
-        debut = fin + 1;
-    }
-    return resultat;
 }
 
 }  // namespace
@@ -86,28 +67,23 @@ listing_source assembler_texte(const String& source)
         debut = fin + 1;
     }
 
-    std::unique_ptr<acc_tpen_fichier> programme;
-    try {
-        const erreurs_en_exception en_exception;
-        std::istringstream entree(source);
-        std::ostream trace_perdue(nullptr);
-        programme.reset(analyser(entree, trace_perdue));
-        if (!programme)
-            throw erreur_source{"ERREUR de syntaxe", 0, 1};
+    // The trace and the warnings are not the listing's.
+    std::ostream perdu(nullptr);
+    const programme_assemble assemble = assembler_programme(source, perdu, perdu, [&](const acc_tpen_fichier& programme) {
         // The labels' values, counted as the resolution counts them, before it replaces them.
         int pc = 0;
-        for (const acc_tpe_ligne& ligne : programme->sequence()) {
+        for (const acc_tpe_ligne& ligne : programme.sequence()) {
             if (ligne.tpe_ordre() == ordre_etiquette)
                 listing.etiquettes.push_back({ligne.adresse(), pc});
             pc = compte_ligne(ligne, pc);
         }
-        std::ostream avertissements_perdus(nullptr);
-        listing.fichier_machine = construire_machine(*programme, avertissements_perdus);
-    } catch (const erreur_source& erreur) {
-        listing.erreur = sur_une_ligne(erreur.message);
+    });
+    if (!assemble.programme) {
+        listing.erreur = assemble.erreur ? message_sur_une_ligne(assemble.erreur->message) : "ERREUR de syntaxe";
         listing.etiquettes.clear();
         return listing;
     }
+    listing.fichier_machine = assemble.machine;
     listing.assemble = true;
 
     // Each instruction's bytes, in the order of the file, to its source line.
@@ -116,7 +92,7 @@ listing_source assembler_texte(const String& source)
     const uint32_t chargement = lire_entete(octets.data()).adresse_chargement;
     std::size_t place = taille_entete;
     std::size_t rang = 0;
-    for (const acc_tpe_ligne& ligne : programme->sequence()) {
+    for (const acc_tpe_ligne& ligne : assemble.programme->sequence()) {
         const int numero = rang < lignes_des_fins.size() ? lignes_des_fins[rang] : ligne.num_ligne() - 1;
         ++rang;
         if (ligne.tpe_ordre() != ordre_instruction)
