@@ -227,20 +227,42 @@ resultat_cas corriger_cas(machine_acc& machine, const programme_machine& program
     return resultat;
 }
 
-correction_rendu corriger_source(const exercice& exercice, const String& source)
+void corriger_source(const exercice& exercice, const String& source, puits_correction& puits)
 {
-    correction_rendu correction;
-    correction.cas.resize(exercice.cas.size());
     std::unique_ptr<programme_machine> programme(new programme_machine);
     String texte = source;
-    if (!preparer_source(texte, correction.remarque, correction.probleme)
-        || !assembler_rendu(texte, *programme, correction.probleme)) {
-        completer_correction(correction);
-        return correction;
+    String remarque;
+    raison_echec probleme;
+    const bool preparee = preparer_source(texte, remarque, probleme);
+    if (!remarque.empty())
+        puits.remarque(remarque);
+    if (!preparee || !assembler_rendu(texte, *programme, probleme)) {
+        puits.probleme(probleme);
+        return;
     }
     machine_acc machine;
     for (std::size_t k = 0; k < exercice.cas.size(); ++k)
-        correction.cas[k] = corriger_cas(machine, *programme, exercice.cas[k]);
+        puits.cas(k, corriger_cas(machine, *programme, exercice.cas[k]));
+}
+
+correction_rendu corriger_source(const exercice& exercice, const String& source)
+{
+    // The results in the correction, as they come.
+    class recueil : public puits_correction {
+    public:
+        explicit recueil(correction_rendu& correction) : internal_correction(correction) {}
+        void remarque(const String& remarque) override { internal_correction.remarque = remarque; }
+        void probleme(const raison_echec& probleme) override { internal_correction.probleme = probleme; }
+        void cas(std::size_t numero, const resultat_cas& resultat) override { internal_correction.cas[numero] = resultat; }
+
+    private:
+        correction_rendu& internal_correction;
+    };
+    correction_rendu correction;
+    correction.cas.resize(exercice.cas.size());
+    recueil puits(correction);
+    corriger_source(exercice, source, puits);
+    completer_correction(correction);
     return correction;
 }
 

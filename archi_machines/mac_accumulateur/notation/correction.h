@@ -20,6 +20,8 @@
 #define NOTATION_CORRECTION_H
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "exercice.h"
@@ -73,8 +75,23 @@ bool assembler_rendu(const String& source, programme_machine& programme, raison_
 // expectation compared.
 resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas);
 
-// The whole source against every case (assembled, then each case); the cases failed with
-// the assembler's message when it does not assemble.
+// Where a grading hands each of its results as soon as it is made: the remark on what was
+// changed in the source, the problem that stops the grading (a source that cannot be
+// assembled), each case's result in the order of the exercise.
+class puits_correction {
+public:
+    virtual ~puits_correction() = default;
+    virtual void remarque(const String& remarque) = 0;
+    virtual void probleme(const raison_echec& probleme) = 0;
+    virtual void cas(std::size_t numero, const resultat_cas& resultat) = 0;
+};
+
+// The whole source against every case: made ready (preparer_source), assembled, then each
+// case run; each result handed to puits as soon as it is made, so that a grading stopped
+// midway keeps what it did. The one grading of a source, that the grader's children run
+// (correction_en_enregistrements) and that the one below gathers.
+void corriger_source(const exercice& exercice, const String& source, puits_correction& puits);
+// The same, its results gathered: every case failed with the problem when there is one.
 correction_rendu corriger_source(const exercice& exercice, const String& source);
 
 // Every case still without its result fails with the problem as its reason ("cas non
@@ -95,5 +112,17 @@ String coder_cas(std::size_t numero, const resultat_cas& resultat);
 // set by the records read); the number of whole records read. Records naming a case past
 // the exercise's are ignored.
 std::size_t decoder_correction(const String& octets, correction_rendu& correction);
+
+// A grading's results made into records, each handed to envoyer as soon as it is made.
+class correction_en_enregistrements : public puits_correction {
+public:
+    explicit correction_en_enregistrements(std::function<void(const String&)> envoyer) : internal_envoyer(std::move(envoyer)) {}
+    void remarque(const String& remarque) override { internal_envoyer(coder_remarque(remarque)); }
+    void probleme(const raison_echec& probleme) override { internal_envoyer(coder_probleme(probleme)); }
+    void cas(std::size_t numero, const resultat_cas& resultat) override { internal_envoyer(coder_cas(numero, resultat)); }
+
+private:
+    std::function<void(const String&)> internal_envoyer;
+};
 
 #endif

@@ -115,20 +115,8 @@ void corriger_dans_enfant(const exercice& exercice, const rendu& rendu, canal_en
         canal.envoyer(coder_probleme(source.probleme));
         return;
     }
-    std::unique_ptr<programme_machine> programme(new programme_machine);
-    String texte = source.texte;
-    String remarque;
-    raison_echec probleme;
-    const bool preparee = preparer_source(texte, remarque, probleme);
-    if (!remarque.empty())
-        canal.envoyer(coder_remarque(remarque));
-    if (!preparee || !assembler_rendu(texte, *programme, probleme)) {
-        canal.envoyer(coder_probleme(probleme));
-        return;
-    }
-    machine_acc machine;
-    for (std::size_t k = 0; k < exercice.cas.size(); ++k)
-        canal.envoyer(coder_cas(k, corriger_cas(machine, *programme, exercice.cas[k])));
+    correction_en_enregistrements envoi([&canal](const String& record) { canal.envoyer(record); });
+    corriger_source(exercice, source.texte, envoi);
 }
 
 String resume(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, const String& dossier)
