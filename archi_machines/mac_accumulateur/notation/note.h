@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "isolation.h"
+#include "options_note.h"
 #include "resultats.h"
 
 extern const char* const tarvik_note_version;
@@ -15,23 +16,6 @@ extern const char* const tarvik_note_version;
 // Exit statuses: the class graded and every result written; the exercise refused (nothing
 // graded, nothing written); a wrong argument; a result or the standard output not written.
 enum { statut_note = 0, statut_exercice = 1, statut_argument = 2, statut_ecriture = 3 };
-
-enum class mode_note { notation, aide, version };
-
-struct options_note {
-    mode_note mode = mode_note::notation;
-    String exercice;
-    std::vector<String> rendus;
-    String dossier = "notes";
-    unsigned paralleles = 0;  // -j; 0: every core
-    bool fenetre = false;     // -f
-    limites_enfant limites;   // -t and -m
-};
-
-// Reads the arguments (without the program's name): the exercise first, then the
-// submissions, options anywhere ("--" ends them). -h or -v stop the reading at once. False
-// with the message (without the program's name) when an argument is wrong.
-bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur);
 
 // Grades the submissions (already sorted) against the exercise, each in a child under the
 // limits, paralleles at once; fait(number done) after each. The results in the order of

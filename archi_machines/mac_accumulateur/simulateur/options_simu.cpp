@@ -66,103 +66,136 @@ bool lire_limite_pas(const String& texte, uint64_t& limite, String& erreur)
     return true;
 }
 
+lecture_ligne lire_ligne_de_commande(const std::vector<String>& arguments, const std::vector<option_ligne>& options,
+                                     bool options_apres_noms, std::vector<String>& noms, String& erreur)
+{
+    bool fin_options = false;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        const String& argument = arguments[k];
+        if (!fin_options && argument == "--") {
+            fin_options = true;
+            continue;
+        }
+        if (fin_options || argument.empty() || argument[0] != '-' || argument == "-") {
+            noms.push_back(argument);
+            fin_options = fin_options || !options_apres_noms;
+            continue;
+        }
+        const option_ligne* option = nullptr;
+        for (const option_ligne& o : options)
+            if (argument == o.nom)
+                option = &o;
+        if (option == nullptr) {
+            erreur = "option inconnue : " + argument;
+            return lecture_ligne::refusee;
+        }
+        String valeur;
+        if (option->avec_valeur) {
+            if (k + 1 >= arguments.size()) {
+                erreur = "valeur manquante apres " + argument;
+                return lecture_ligne::refusee;
+            }
+            valeur = arguments[++k];
+        }
+        if (!option->lire(valeur, erreur))
+            return lecture_ligne::refusee;
+        if (option->finale)
+            return lecture_ligne::arretee;
+    }
+    return lecture_ligne::complete;
+}
+
 bool lire_options(const std::vector<String>& arguments, options_simu& options, String& erreur)
 {
-    std::size_t k = 0;
     bool seul_avec_le_fichier = false;
     bool reglages = false;
     // -e, -m and -t: a batch run's, which the window (-f) does not take.
     bool reglages_sans_fenetre = false;
     String option_seule;
-    // The value that follows an option, or false when there is none.
-    auto valeur_de = [&](const String& option, String& valeur) {
-        if (k + 1 >= arguments.size()) {
-            erreur = "valeur manquante apres " + option;
-            return false;
-        }
-        valeur = arguments[++k];
-        return true;
-    };
-    for (; k < arguments.size(); ++k) {
-        const String& argument = arguments[k];
-        if (argument == "--") {
-            ++k;
-            break;
-        }
-        if (argument.empty() || argument[0] != '-' || argument == "-")
-            break;
-        String valeur;
-        if (argument == "-h" || argument == "-v") {
-            options.mode = argument == "-h" ? mode_simu::aide : mode_simu::version;
-            return true;
-        } else if (argument == "-d" || argument == "-l" || argument == "-f") {
-            options.mode = argument == "-d" ? mode_simu::desassemblage
-                           : argument == "-l" ? mode_simu::listing
-                                              : mode_simu::fenetre;
-            if (seul_avec_le_fichier && option_seule != argument) {
-                erreur = option_seule + " et " + argument + " ne vont pas ensemble";
+    // -d, -l and -f: each takes the file alone (-f with -p and -s), none goes with another.
+    auto seule = [&](const char* nom, mode_simu mode) {
+        return [&, nom, mode](const String&, String& message) {
+            options.mode = mode;
+            if (seul_avec_le_fichier && option_seule != nom) {
+                message = option_seule + " et " + nom + " ne vont pas ensemble";
                 return false;
             }
             seul_avec_le_fichier = true;
-            option_seule = argument;
-        } else if (argument == "-t") {
-            options.trace = reglages = reglages_sans_fenetre = true;
-        } else if (argument == "-p") {
-            uint64_t limite;
-            if (!valeur_de(argument, valeur))
-                return false;
-            if (!lire_limite_pas(valeur, limite, erreur)) {
-                erreur = "-p : " + erreur;
-                return false;
-            }
-            options.limite = limite;
-            reglages = true;
-        } else if (argument == "-e") {
-            String fautive;
-            if (!valeur_de(argument, valeur))
-                return false;
-            if (!lire_octets(valeur, options.entrees, fautive)) {
-                erreur = "-e : valeur d'entree invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
-                return false;
-            }
-            reglages = reglages_sans_fenetre = true;
-        } else if (argument == "-m") {
-            uint64_t adresse, longueur;
-            String reste;
-            if (!valeur_de(argument, valeur))
-                return false;
-            if (!lire_adresse(valeur, adresse, reste)) {
-                erreur = "-m : ADR:LONG attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + valeur;
-                return false;
-            }
-            if (!lire_nombre(reste, 65536 - adresse, longueur) || longueur == 0) {
-                erreur = "-m : longueur invalide : \"" + reste + "\" (de 1 a " + std::to_string(65536 - adresse)
-                         + " depuis cette adresse)";
-                return false;
-            }
-            options.vidages.push_back({static_cast<uint32_t>(adresse), static_cast<uint32_t>(longueur)});
-            reglages = reglages_sans_fenetre = true;
-        } else if (argument == "-s") {
-            octets_poses poses;
-            if (!valeur_de(argument, valeur))
-                return false;
-            if (!lire_octets_poses(valeur, poses, erreur)) {
-                erreur = "-s : " + erreur;
-                return false;
-            }
-            options.poses.push_back(poses);
-            reglages = true;
-        } else {
-            erreur = "option inconnue : " + argument;
-            return false;
-        }
-    }
-    if (k >= arguments.size()) {
+            option_seule = nom;
+            return true;
+        };
+    };
+    const std::vector<option_ligne> table = {
+        {"-h", false, true, [&](const String&, String&) { options.mode = mode_simu::aide; return true; }},
+        {"-v", false, true, [&](const String&, String&) { options.mode = mode_simu::version; return true; }},
+        {"-d", false, false, seule("-d", mode_simu::desassemblage)},
+        {"-l", false, false, seule("-l", mode_simu::listing)},
+        {"-f", false, false, seule("-f", mode_simu::fenetre)},
+        {"-t", false, false,
+         [&](const String&, String&) {
+             options.trace = reglages = reglages_sans_fenetre = true;
+             return true;
+         }},
+        {"-p", true, false,
+         [&](const String& valeur, String& message) {
+             uint64_t limite;
+             if (!lire_limite_pas(valeur, limite, message)) {
+                 message = "-p : " + message;
+                 return false;
+             }
+             options.limite = limite;
+             reglages = true;
+             return true;
+         }},
+        {"-e", true, false,
+         [&](const String& valeur, String& message) {
+             String fautive;
+             if (!lire_octets(valeur, options.entrees, fautive)) {
+                 message = "-e : valeur d'entree invalide : \"" + fautive + "\" (de 0 a 255, ou de $00 a $FF)";
+                 return false;
+             }
+             reglages = reglages_sans_fenetre = true;
+             return true;
+         }},
+        {"-m", true, false,
+         [&](const String& valeur, String& message) {
+             uint64_t adresse, longueur;
+             String reste;
+             if (!lire_adresse(valeur, adresse, reste)) {
+                 message = "-m : ADR:LONG attendu, ADR de 0 a 65535 ($0000 a $FFFF) : " + valeur;
+                 return false;
+             }
+             if (!lire_nombre(reste, 65536 - adresse, longueur) || longueur == 0) {
+                 message = "-m : longueur invalide : \"" + reste + "\" (de 1 a " + std::to_string(65536 - adresse)
+                           + " depuis cette adresse)";
+                 return false;
+             }
+             options.vidages.push_back({static_cast<uint32_t>(adresse), static_cast<uint32_t>(longueur)});
+             reglages = reglages_sans_fenetre = true;
+             return true;
+         }},
+        {"-s", true, false,
+         [&](const String& valeur, String& message) {
+             octets_poses poses;
+             if (!lire_octets_poses(valeur, poses, message)) {
+                 message = "-s : " + message;
+                 return false;
+             }
+             options.poses.push_back(poses);
+             reglages = true;
+             return true;
+         }},
+    };
+    std::vector<String> noms;
+    const lecture_ligne lecture = lire_ligne_de_commande(arguments, table, false, noms, erreur);
+    if (lecture != lecture_ligne::complete)
+        return lecture == lecture_ligne::arretee;
+    if (noms.empty()) {
         erreur = "fichier machine manquant (tarvik-simu -h : l'aide)";
         return false;
     }
-    if (k + 1 < arguments.size()) {
-        erreur = "argument en trop apres le fichier : " + arguments[k + 1];
+    if (noms.size() > 1) {
+        erreur = "argument en trop apres le fichier : " + noms[1];
         return false;
     }
     if (options.mode == mode_simu::fenetre) {
@@ -174,10 +207,10 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
         erreur = option_seule + " prend le fichier seul, sans -p, -e, -s, -m ni -t";
         return false;
     }
-    if (arguments[k].empty()) {
+    if (noms[0].empty()) {
         erreur = "nom de fichier vide";
         return false;
     }
-    options.fichier = nom_fichier_machine(arguments[k]);
+    options.fichier = nom_fichier_machine(noms[0]);
     return true;
 }

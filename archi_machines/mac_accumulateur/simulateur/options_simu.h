@@ -1,9 +1,12 @@
 // options_simu.h — tarvik-simu's command line read into options: the mode, the run's
-// settings, and the machine file's name. Every wrong argument gives one message line.
+// settings, and the machine file's name. Every wrong argument gives one message line. With
+// it, the reading of a command line against a table of options, which the simulator's and
+// the grader's command lines share: the same names, values, ends of options and messages.
 #ifndef SIMULATEUR_OPTIONS_SIMU_H
 #define SIMULATEUR_OPTIONS_SIMU_H
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Stringpp.h"
@@ -50,6 +53,32 @@ bool lire_octets_poses(const String& texte, octets_poses& poses, String& erreur)
 // -p's step limit: decimal only, from 1 to 4294967295. False with the message (without the
 // option's name) when wrong.
 bool lire_limite_pas(const String& texte, uint64_t& limite, String& erreur);
+
+// ---- A command line read against a table of options ----
+
+// An option: its name ("-p"); whether it takes the argument that follows as its value (any
+// argument, "-x" too); whether it ends the reading (-h, -v: the arguments after it left
+// unread); what it does, false with the whole message when its value is wrong (the value is
+// empty for an option without one).
+struct option_ligne {
+    const char* nom;
+    bool avec_valeur;
+    bool finale;
+    std::function<bool(const String& valeur, String& erreur)> lire;
+};
+
+enum class lecture_ligne { complete, arretee, refusee };
+
+// Reads the arguments (without the program's name) in order: "--" ends the options; "-" and
+// every argument that does not begin with '-' (the empty one too) is a name, added to noms;
+// every other is read by its option. With options_apres_noms, options may follow names (the
+// grader's); without, the first name ends the options, every argument after it being a name
+// (the simulator's). arretee at an option that ends the reading; refusee with the message:
+// "option inconnue : -x", "valeur manquante apres -p", or the option's own.
+lecture_ligne lire_ligne_de_commande(const std::vector<String>& arguments, const std::vector<option_ligne>& options,
+                                     bool options_apres_noms, std::vector<String>& noms, String& erreur);
+
+// ---- tarvik-simu's ----
 
 // Reads the arguments (without the program's name): options, then the one file name ("--"
 // ends the options). -h or -v stop the reading at once. -d and -l take the file alone, -f

@@ -1,0 +1,77 @@
+// options_note.cpp — tarvik-note's command line.
+#include "options_note.h"
+
+#include "options_simu.h"
+
+bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur)
+{
+    const std::vector<option_ligne> table = {
+        {"-h", false, true, [&](const String&, String&) { options.mode = mode_note::aide; return true; }},
+        {"-v", false, true, [&](const String&, String&) { options.mode = mode_note::version; return true; }},
+        {"-f", false, false,
+         [&](const String&, String&) {
+             options.fenetre = true;
+             return true;
+         }},
+        {"-o", true, false,
+         [&](const String& valeur, String& message) {
+             if (valeur.empty()) {
+                 message = "-o : dossier vide";
+                 return false;
+             }
+             options.dossier = valeur;
+             return true;
+         }},
+        {"-j", true, false,
+         [&](const String& valeur, String& message) {
+             uint64_t nombre = 0;
+             if (!lire_decimal(valeur, 1, 1024, nombre)) {
+                 message = "-j : nombre invalide : " + valeur + " (en decimal, de 1 a 1024)";
+                 return false;
+             }
+             options.paralleles = static_cast<unsigned>(nombre);
+             return true;
+         }},
+        {"-t", true, false,
+         [&](const String& valeur, String& message) {
+             uint64_t nombre = 0;
+             if (!lire_decimal(valeur, 1, 86400, nombre)) {
+                 message = "-t : temps invalide : " + valeur + " (en secondes, de 1 a 86400)";
+                 return false;
+             }
+             options.limites.secondes_cpu = nombre;
+             return true;
+         }},
+        {"-m", true, false,
+         [&](const String& valeur, String& message) {
+             uint64_t nombre = 0;
+             if (!lire_decimal(valeur, 16, 1048576, nombre)) {
+                 message = "-m : memoire invalide : " + valeur + " (en Mo, de 16 a 1048576)";
+                 return false;
+             }
+             options.limites.octets_memoire = nombre << 20;
+             return true;
+         }},
+    };
+    std::vector<String> positions;
+    const lecture_ligne lecture = lire_ligne_de_commande(arguments, table, true, positions, erreur);
+    if (lecture != lecture_ligne::complete)
+        return lecture == lecture_ligne::arretee;
+    for (const String& nom : positions) {
+        if (nom.empty()) {
+            erreur = "nom de fichier vide";
+            return false;
+        }
+    }
+    if (positions.empty()) {
+        erreur = "exercice manquant (tarvik-note -h : l'aide)";
+        return false;
+    }
+    if (positions.size() < 2) {
+        erreur = "aucun rendu a corriger apres l'exercice";
+        return false;
+    }
+    options.exercice = positions[0];
+    options.rendus.assign(positions.begin() + 1, positions.end());
+    return true;
+}
