@@ -180,20 +180,35 @@ String pour_impression(const String& ligne)
     return imprimee;
 }
 
-std::vector<String> rapport_classe(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
-{
-    const std::size_t nombre_cas = exercice.cas.size();
-    const uint64_t total_points = exercice.total_points();
-    std::vector<String> lignes;
-    const String pleine_largeur = "#C 110 ";
-    const String regle = "#T";
+namespace {
 
+// The report's lines of layout: a full-width line of one column (which also ends a table),
+// and a rule.
+const char* const pleine_largeur = "#C 110 ";
+const char* const regle = "#T";
+
+// The number of students who passed the case.
+std::size_t reussis_au_cas(const std::vector<resultat_etudiant>& resultats, std::size_t k)
+{
+    std::size_t reussis = 0;
+    for (const resultat_etudiant& r : resultats)
+        reussis += r.correction.cas[k].reussi ? 1u : 0u;
+    return reussis;
+}
+
+// The title, the number of cases and the points.
+void rapport_titre(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
     lignes.push_back(pleine_largeur);
     lignes.push_back(texte_champ(exercice.titre) + " : correction de " + std::to_string(resultats.size()) + " rendu"
                      + (resultats.size() > 1 ? "s" : ""));
-    lignes.push_back(std::to_string(nombre_cas) + " cas, " + avec_points(total_points));
+    lignes.push_back(std::to_string(exercice.cas.size()) + " cas, " + avec_points(exercice.total_points()));
+}
 
-    // The table, 12 cases at most in each.
+// The table of students and cases, 12 cases at most in each, each case's pass rate below.
+void rapport_tables(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
+    const std::size_t nombre_cas = exercice.cas.size();
     const std::size_t par_table = 12;
     for (std::size_t premier = 0; premier < nombre_cas; premier += par_table) {
         const std::size_t dernier = std::min(nombre_cas, premier + par_table);
@@ -217,68 +232,73 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
         }
         lignes.push_back(regle);
         String reussite = "Reussite# ";
-        for (std::size_t k = premier; k < dernier; ++k) {
-            std::size_t reussis = 0;
-            for (const resultat_etudiant& r : resultats)
-                reussis += r.correction.cas[k].reussi ? 1u : 0u;
-            reussite += "# " + pourcentage(reussis, resultats.size());
-        }
+        for (std::size_t k = premier; k < dernier; ++k)
+            reussite += "# " + pourcentage(reussis_au_cas(resultats, k), resultats.size());
         lignes.push_back(reussite);
         lignes.push_back(regle);
     }
+}
 
-    // The cases.
+// The cases: name, points, hidden or not, how many passed it.
+void rapport_cas(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
     lignes.push_back(pleine_largeur);
     lignes.push_back("");
     lignes.push_back("Les cas");
     lignes.push_back("#C 6 50 10 8 30 ");
-    for (std::size_t k = 0; k < nombre_cas; ++k) {
+    for (std::size_t k = 0; k < exercice.cas.size(); ++k) {
         const cas_exercice& cas = exercice.cas[k];
-        std::size_t reussis = 0;
-        for (const resultat_etudiant& r : resultats)
-            reussis += r.correction.cas[k].reussi ? 1u : 0u;
+        const std::size_t reussis = reussis_au_cas(resultats, k);
         lignes.push_back(numero_cas(k) + "# " + premiers_caracteres(texte_champ(cas.nom), 48) + "# " + points(cas.points)
                          + " point" + (cas.points > 1 ? "s" : "") + "# " + (cas.cache ? "cache" : "") + "# reussi par "
                          + std::to_string(reussis) + " / " + std::to_string(resultats.size()) + " : "
                          + pourcentage(reussis, resultats.size()));
     }
+}
 
-    // The totals' spread.
+// The totals' spread: minimum, maximum, mean, median, and a histogram.
+void rapport_totaux(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
+    const uint64_t total_points = exercice.total_points();
     std::vector<uint64_t> totaux;
     for (const resultat_etudiant& r : resultats)
         totaux.push_back(points_obtenus(exercice, r.correction));
     std::sort(totaux.begin(), totaux.end());
     lignes.push_back(pleine_largeur);
     lignes.push_back("");
-    if (!totaux.empty()) {
-        double somme = 0;
-        for (uint64_t t : totaux)
-            somme += static_cast<double>(t);
-        const std::size_t milieu = totaux.size() / 2;
-        const double mediane = totaux.size() % 2 == 1 ? static_cast<double>(totaux[milieu])
-                                                       : static_cast<double>(totaux[milieu - 1] + totaux[milieu]) / 2;
-        lignes.push_back("Totaux sur " + points(total_points) + " : minimum " + points(totaux.front()) + ", maximum "
-                         + points(totaux.back()) + ", moyenne " + decimal(somme / static_cast<double>(totaux.size()))
-                         + ", mediane " + decimal(mediane));
-        // One bar per total up to 20 points, else per tenth of the points.
-        const uint64_t largeur = total_points <= 20 ? 1 : (total_points + 10) / 10;
-        std::vector<std::size_t> barres(static_cast<std::size_t>(total_points / largeur + 1), 0);
-        for (uint64_t t : totaux)
-            ++barres[static_cast<std::size_t>(t / largeur)];
-        const std::size_t plus_haute = *std::max_element(barres.begin(), barres.end());
-        lignes.push_back("#C 14 62 10 ");
-        for (std::size_t b = 0; b < barres.size(); ++b) {
-            const uint64_t debut = b * largeur;
-            const uint64_t fin = std::min(total_points, debut + largeur - 1);
-            const String tranche = largeur == 1 ? points(debut) : points(debut) + " a " + points(fin);
-            const std::size_t longueur = barres[b] == 0 ? 0 : std::max<std::size_t>(1, barres[b] * 60 / plus_haute);
-            lignes.push_back(tranche + "# " + String(longueur, '*') + "# " + std::to_string(barres[b]));
-        }
-    } else {
+    if (totaux.empty()) {
         lignes.push_back("Aucun rendu.");
+        return;
     }
+    double somme = 0;
+    for (uint64_t t : totaux)
+        somme += static_cast<double>(t);
+    const std::size_t milieu = totaux.size() / 2;
+    const double mediane = totaux.size() % 2 == 1 ? static_cast<double>(totaux[milieu])
+                                                   : static_cast<double>(totaux[milieu - 1] + totaux[milieu]) / 2;
+    lignes.push_back("Totaux sur " + points(total_points) + " : minimum " + points(totaux.front()) + ", maximum "
+                     + points(totaux.back()) + ", moyenne " + decimal(somme / static_cast<double>(totaux.size()))
+                     + ", mediane " + decimal(mediane));
+    // One bar per total up to 20 points, else per tenth of the points.
+    const uint64_t largeur = total_points <= 20 ? 1 : (total_points + 10) / 10;
+    std::vector<std::size_t> barres(static_cast<std::size_t>(total_points / largeur + 1), 0);
+    for (uint64_t t : totaux)
+        ++barres[static_cast<std::size_t>(t / largeur)];
+    const std::size_t plus_haute = *std::max_element(barres.begin(), barres.end());
+    lignes.push_back("#C 14 62 10 ");
+    for (std::size_t b = 0; b < barres.size(); ++b) {
+        const uint64_t debut = b * largeur;
+        const uint64_t fin = std::min(total_points, debut + largeur - 1);
+        const String tranche = largeur == 1 ? points(debut) : points(debut) + " a " + points(fin);
+        const std::size_t longueur = barres[b] == 0 ? 0 : std::max<std::size_t>(1, barres[b] * 60 / plus_haute);
+        lignes.push_back(tranche + "# " + String(longueur, '*') + "# " + std::to_string(barres[b]));
+    }
+}
 
-    // The most common reasons: by kind, the students who met it and the cases it failed.
+// The most common reasons, ten at most: by kind, the students who met it and the cases it
+// failed, the most students first, then the most cases.
+void rapport_raisons(const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
     std::map<String, std::pair<std::set<std::size_t>, std::size_t>> genres;
     for (std::size_t e = 0; e < resultats.size(); ++e)
         for (const resultat_cas& r : resultats[e].correction.cas)
@@ -296,21 +316,25 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
     lignes.push_back(pleine_largeur);
     lignes.push_back("");
     lignes.push_back("Raisons d'echec les plus frequentes");
-    if (classees.empty())
+    if (classees.empty()) {
         lignes.push_back("Aucun echec.");
-    if (!classees.empty()) {
-        lignes.push_back(regle);
-        lignes.push_back("#C T10 T8 T80 T");
-        lignes.push_back("Rendus# Cas# Raison");
-        lignes.push_back(regle);
-        for (std::size_t k = 0; k < classees.size() && k < 10; ++k)
-            lignes.push_back(std::to_string(classees[k].second.first) + "# " + std::to_string(classees[k].second.second)
-                             + "# " + premiers_caracteres(texte_champ(classees[k].first), 78));
-        lignes.push_back(regle);
-        lignes.push_back(pleine_largeur);
+        return;
     }
+    lignes.push_back(regle);
+    lignes.push_back("#C T10 T8 T80 T");
+    lignes.push_back("Rendus# Cas# Raison");
+    lignes.push_back(regle);
+    for (std::size_t k = 0; k < classees.size() && k < 10; ++k)
+        lignes.push_back(std::to_string(classees[k].second.first) + "# " + std::to_string(classees[k].second.second) + "# "
+                         + premiers_caracteres(texte_champ(classees[k].first), 78));
+    lignes.push_back(regle);
+    lignes.push_back(pleine_largeur);
+}
 
-    // Each student's failures, hidden cases included.
+// Each student's failures, hidden cases included: the total, the path and the file graded,
+// the problem, then every reason of each case failed (the problem once).
+void rapport_detail(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
     lignes.push_back(pleine_largeur);
     lignes.push_back("");
     lignes.push_back("Detail par rendu");
@@ -318,11 +342,11 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
         const correction_rendu& c = r.correction;
         lignes.push_back(regle);
         lignes.push_back(texte_champ(r.rendu.nom) + " : " + points(points_obtenus(exercice, c)) + " / "
-                         + points(total_points) + " ; " + texte_champ(r.rendu.chemin)
+                         + points(exercice.total_points()) + " ; " + texte_champ(r.rendu.chemin)
                          + (c.fichier.empty() || c.fichier == dernier_element(r.rendu.chemin) ? "" : " : " + texte_champ(c.fichier)));
         if (!c.probleme.texte.empty())
             lignes.push_back("   " + texte_champ(c.probleme.texte));
-        for (std::size_t k = 0; k < nombre_cas; ++k) {
+        for (std::size_t k = 0; k < exercice.cas.size(); ++k) {
             const resultat_cas& rc = c.cas[k];
             if (rc.reussi)
                 continue;
@@ -332,6 +356,19 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
                                      + " : " + texte_champ(raison.texte));
         }
     }
+}
+
+}  // namespace
+
+std::vector<String> rapport_classe(const exercice& exercice, const std::vector<resultat_etudiant>& resultats)
+{
+    std::vector<String> lignes;
+    rapport_titre(exercice, resultats, lignes);
+    rapport_tables(exercice, resultats, lignes);
+    rapport_cas(exercice, resultats, lignes);
+    rapport_totaux(exercice, resultats, lignes);
+    rapport_raisons(resultats, lignes);
+    rapport_detail(exercice, resultats, lignes);
     return lignes;
 }
 
