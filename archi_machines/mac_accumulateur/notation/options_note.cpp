@@ -5,6 +5,21 @@
 
 bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur)
 {
+    // A decimal number from minimum to maximum, handed to poser; wrong, the message is
+    // "-j : nombre invalide : 0 (en decimal, de 1 a 1024)".
+    auto decimal = [](const char* invalide, const char* unite, uint64_t minimum, uint64_t maximum,
+                      std::function<void(uint64_t)> poser) {
+        return [=](const String& valeur, String& message) {
+            uint64_t nombre = 0;
+            if (!lire_decimal(valeur, minimum, maximum, nombre)) {
+                message = invalide + valeur + " (" + unite + ", de " + std::to_string(minimum) + " a "
+                          + std::to_string(maximum) + ")";
+                return false;
+            }
+            poser(nombre);
+            return true;
+        };
+    };
     const std::vector<option_ligne> table = {
         {"-h", false, true, [&](const String&, String&) { options.mode = mode_note::aide; return true; }},
         {"-v", false, true, [&](const String&, String&) { options.mode = mode_note::version; return true; }},
@@ -23,35 +38,13 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              return true;
          }},
         {"-j", true, false,
-         [&](const String& valeur, String& message) {
-             uint64_t nombre = 0;
-             if (!lire_decimal(valeur, 1, 1024, nombre)) {
-                 message = "-j : nombre invalide : " + valeur + " (en decimal, de 1 a 1024)";
-                 return false;
-             }
-             options.paralleles = static_cast<unsigned>(nombre);
-             return true;
-         }},
+         decimal("-j : nombre invalide : ", "en decimal", 1, 1024,
+                 [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); })},
         {"-t", true, false,
-         [&](const String& valeur, String& message) {
-             uint64_t nombre = 0;
-             if (!lire_decimal(valeur, 1, 86400, nombre)) {
-                 message = "-t : temps invalide : " + valeur + " (en secondes, de 1 a 86400)";
-                 return false;
-             }
-             options.limites.secondes_cpu = nombre;
-             return true;
-         }},
+         decimal("-t : temps invalide : ", "en secondes", 1, 86400, [&](uint64_t nombre) { options.limites.secondes_cpu = nombre; })},
         {"-m", true, false,
-         [&](const String& valeur, String& message) {
-             uint64_t nombre = 0;
-             if (!lire_decimal(valeur, 16, 1048576, nombre)) {
-                 message = "-m : memoire invalide : " + valeur + " (en Mo, de 16 a 1048576)";
-                 return false;
-             }
-             options.limites.octets_memoire = nombre << 20;
-             return true;
-         }},
+         decimal("-m : memoire invalide : ", "en Mo", 16, 1048576,
+                 [&](uint64_t nombre) { options.limites.octets_memoire = nombre << 20; })},
     };
     std::vector<String> positions;
     const lecture_ligne lecture = lire_ligne_de_commande(arguments, table, true, positions, erreur);
