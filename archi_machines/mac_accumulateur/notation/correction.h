@@ -116,7 +116,10 @@ std::size_t decoder_correction(const String& octets, correction_rendu& correctio
 // A grading's results made into records, each handed to envoyer as soon as it is made.
 class correction_en_enregistrements : public puits_correction {
 public:
-    explicit correction_en_enregistrements(std::function<void(const String&)> envoyer) : internal_envoyer(std::move(envoyer)) {}
+    explicit correction_en_enregistrements(std::function<void(const String&)> envoyer)
+        : internal_envoyer(std::move(envoyer))
+    {
+    }
     void remarque(const String& remarque) override { internal_envoyer(coder_remarque(remarque)); }
     void probleme(const raison_echec& probleme) override { internal_envoyer(coder_probleme(probleme)); }
     void cas(std::size_t numero, const resultat_cas& resultat) override { internal_envoyer(coder_cas(numero, resultat)); }

@@ -44,10 +44,11 @@ struct listing_source {
     // is refused at once, never waited on), or unreadable.
     refus_lecture refus = refus_lecture::introuvable;
     bool assemble = false;    // false: erreur says why
-    // The assembler's message on one line: its lines without the spaces around them, joined
-    // by one space, the empty ones left out ("ERREUR de syntaxe en ligne 2 : tentative de
-    // decodage de la chaine debutant par "x" peut-etre est-ce une etiquette ne finissant pas
-    // par ":" ?", "ERREUR programme trop long : N octets pour 65535 au plus").
+    // The assembler's message on one line (message_sur_une_ligne): its lines without the
+    // spaces around them, joined by one space, the empty ones left out ("ERREUR de syntaxe
+    // en ligne 2 : tentative de decodage de la chaine debutant par "x" peut-etre est-ce une
+    // etiquette ne finissant pas par ":" ?", "ERREUR programme trop long : N octets pour
+    // 65535 au plus").
     String erreur;
     String fichier_machine;  // the machine file the source gives, header included
     std::vector<ligne_listing> lignes;
