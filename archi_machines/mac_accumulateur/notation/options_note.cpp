@@ -5,21 +5,6 @@
 
 bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur)
 {
-    // A decimal number from minimum to maximum, handed to poser; wrong, the message is
-    // "-j : nombre invalide : 0 (en decimal, de 1 a 1024)".
-    auto decimal = [](const char* invalide, const char* unite, uint64_t minimum, uint64_t maximum,
-                      std::function<void(uint64_t)> poser) {
-        return [=](const String& valeur, String& message) {
-            uint64_t nombre = 0;
-            if (!lire_decimal(valeur, minimum, maximum, nombre)) {
-                message = invalide + valeur + " (" + unite + ", de " + std::to_string(minimum) + " a "
-                          + std::to_string(maximum) + ")";
-                return false;
-            }
-            poser(nombre);
-            return true;
-        };
-    };
     const std::vector<option_ligne> table = {
         {"-h", false, true, [&](const String&, String&) { options.mode = mode_note::aide; return true; }},
         {"-v", false, true, [&](const String&, String&) { options.mode = mode_note::version; return true; }},
@@ -37,15 +22,12 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              options.dossier = valeur;
              return true;
          }},
-        {"-j", true, false,
-         decimal("-j : nombre invalide : ", "en decimal", 1, 1024,
-                 [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); })},
-        {"-t", true, false,
-         decimal("-t : temps invalide : ", "en secondes", 1, 86400,
-                 [&](uint64_t nombre) { options.limites.secondes_cpu = nombre; })},
-        {"-m", true, false,
-         decimal("-m : memoire invalide : ", "en Mo", 16, 1048576,
-                 [&](uint64_t nombre) { options.limites.octets_memoire = nombre << 20; })},
+        option_decimale("-j", "nombre", "en decimal", 1, 1024,
+                        [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); }),
+        option_decimale("-t", "temps", "en secondes", 1, 86400,
+                        [&](uint64_t nombre) { options.limites.secondes_cpu = nombre; }),
+        option_decimale("-m", "memoire", "en Mo", 16, 1048576,
+                        [&](uint64_t nombre) { options.limites.octets_memoire = nombre << 20; }),
     };
     std::vector<String> positions;
     const lecture_ligne lecture = lire_ligne_de_commande(arguments, table, true, positions, erreur);

@@ -66,6 +66,21 @@ bool lire_limite_pas(const String& texte, uint64_t& limite, String& erreur)
     return true;
 }
 
+option_ligne option_decimale(const char* nom, const char* quoi, const char* unite, uint64_t minimum, uint64_t maximum,
+                             std::function<void(uint64_t)> poser)
+{
+    return {nom, true, false, [=](const String& valeur, String& message) {
+                uint64_t nombre = 0;
+                if (!lire_decimal(valeur, minimum, maximum, nombre)) {
+                    message = String(nom) + " : " + quoi + " invalide : " + valeur + " (" + unite + ", de "
+                              + std::to_string(minimum) + " a " + std::to_string(maximum) + ")";
+                    return false;
+                }
+                poser(nombre);
+                return true;
+            }};
+}
+
 lecture_ligne lire_ligne_de_commande(const std::vector<String>& arguments, const std::vector<option_ligne>& options,
                                      bool options_apres_noms, std::vector<String>& noms, String& erreur)
 {

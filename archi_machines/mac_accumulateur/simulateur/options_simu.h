@@ -67,6 +67,13 @@ struct option_ligne {
     std::function<bool(const String& valeur, String& erreur)> lire;
 };
 
+// An option taking a decimal number from minimum to maximum (lire_decimal), handed to poser;
+// wrong, its message names the option, what the number is, the value, its unit and its
+// range: "-j : nombre invalide : 0 (en decimal, de 1 a 1024)" for ("-j", "nombre", "en
+// decimal", 1, 1024).
+option_ligne option_decimale(const char* nom, const char* quoi, const char* unite, uint64_t minimum, uint64_t maximum,
+                             std::function<void(uint64_t)> poser);
+
 enum class lecture_ligne { complete, arretee, refusee };
 
 // Reads the arguments (without the program's name) in order: "--" ends the options; "-" and
