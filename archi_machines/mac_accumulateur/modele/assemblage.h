@@ -2,9 +2,9 @@
 // parser set up on a source), then what follows it (the warnings of ORG, the labels
 // resolved, the size checked, the machine file's bytes); one assembly done in process on a
 // source's text, its source errors caught, on which every reader of a source in process
-// builds (the run's texts below, the simulator's listing, the grader); the texts, the status
-// and the files that the assembler's run would give, without touching any file and without
-// ending the process; and the assembler's message put on one line.
+// builds (the simulator's listing, the grader, and the run below); on it, the texts, the
+// status and the files that the assembler's run would give, without touching any file and
+// without ending the process; and the assembler's message put on one line.
 //
 // The assembler's process-wide state (its line counter, the current parser, the image
 // buffer) serves one assembly at a time, as in the program.
