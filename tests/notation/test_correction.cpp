@@ -142,6 +142,42 @@ TEST(correction, remarque_sur_ce_qui_suit_END)
     EXPECT_EQ("", corriger_source(e, somme + " ; fin").remarque);
 }
 
+// The grading a child runs, sent as records, read back as the grader reads them: the same
+// results as the grading gathered in process, in every outcome (passed and failed cases, a
+// remark, a source that does not assemble, one refused before the assembler).
+TEST(correction, enregistrements_d_une_correction)
+{
+    const exercice e = lire("titre T\ncas \"a\" 1\nmemoire $0100 : 2, 3\nattendu $0110 : 5\ncas \"b\" 2\nsortie 1\n");
+    const struct {
+        const char* nom;
+        String source;
+        std::size_t records;  // the remark, the problem or each case, one record each
+    } sources[] = {
+        {"corrige", somme, 2},
+        {"avec remarque", somme + "\n ", 3},
+        {"ne s'assemble pas", "fin\nEND", 1},
+        {"refuse avant l'assembleur", "fin:\r        B fin:\rEND", 1},
+    };
+    for (const auto& c : sources) {
+        String records;
+        correction_en_enregistrements envoi([&records](const String& record) { records += record; });
+        corriger_source(e, c.source, envoi);
+        correction_rendu lue;
+        lue.cas.resize(e.cas.size());
+        EXPECT_EQ(c.records, decoder_correction(records, lue)) << c.nom;
+        completer_correction(lue);
+        const correction_rendu attendue = corriger_source(e, c.source);
+        EXPECT_EQ(attendue.remarque, lue.remarque) << c.nom;
+        EXPECT_EQ(attendue.probleme.texte, lue.probleme.texte) << c.nom;
+        EXPECT_EQ(attendue.probleme.genre, lue.probleme.genre) << c.nom;
+        ASSERT_EQ(attendue.cas.size(), lue.cas.size()) << c.nom;
+        for (std::size_t k = 0; k < lue.cas.size(); ++k) {
+            EXPECT_EQ(attendue.cas[k].reussi, lue.cas[k].reussi) << c.nom << " " << k;
+            EXPECT_EQ(textes(attendue.cas[k]), textes(lue.cas[k])) << c.nom << " " << k;
+        }
+    }
+}
+
 TEST(correction, enregistrements_relus)
 {
     correction_rendu c;
