@@ -5,8 +5,8 @@
 // -e), the output port's writes as the command line prints them, the steps and slices with
 // the end they met, the trace, and the texts of the status that the window and the page
 // both show.
-#ifndef FENETRE_SEANCE_SIMU_H
-#define FENETRE_SEANCE_SIMU_H
+#ifndef SEANCE_SEANCE_SIMU_H
+#define SEANCE_SEANCE_SIMU_H
 
 #include <cstddef>
 #include <cstdint>
