@@ -125,6 +125,42 @@ test('warnings and the scanner\'s failure are the program\'s texts', async () =>
   });
 });
 
+test('the editor\'s words are the assembler\'s scanner\'s', async () => {
+  const couleurs = {
+    instruction: 'rgb(11, 79, 168)',
+    branchement: 'rgb(122, 31, 162)',
+    registre: 'rgb(0, 121, 107)',
+    nombre: 'rgb(27, 122, 27)',
+    etiquette: 'rgb(179, 89, 0)',
+    commentaire: 'rgb(107, 107, 107)',
+    refuse: 'rgb(192, 0, 0)',
+  };
+  const lignes = [
+    {
+      texte: 'fin:\tLOAD @ /* x */',
+      mots: [['fin:', 'etiquette'], ['LOAD', 'instruction'], ['@', 'refuse'], ['/* x */', 'commentaire']],
+    },
+    {
+      // No word in mixed case; a comment holds no tab; MULI has no form in the language.
+      texte: 'Load 5 /*\t*/ MULI 1',
+      mots: [['Lo', 'refuse'], ['ad', 'nombre'], ['5', 'nombre'], ['/*', 'refuse'], ['*/', 'refuse'], ['MULI', 'refuse'], ['1', 'nombre']],
+    },
+    { texte: '  BNE fin: ,X', mots: [['BNE', 'branchement'], ['fin:', 'etiquette'], ['X', 'registre']] },
+  ];
+  await avecPage({}, async (p) => {
+    await taperSource(p.page, lignes.map((l) => l.texte).join('\n'));
+    await p.page.waitForFunction(() => document.querySelectorAll('#editeur .cm-line span').length >= 14);
+    const montres = await p.page.evaluate(() =>
+      [...document.querySelectorAll('#editeur .cm-line')].map((l) =>
+        [...l.querySelectorAll('span')].map((mot) => [mot.textContent, getComputedStyle(mot).color]),
+      ),
+    );
+    lignes.forEach((ligne, k) => {
+      assert.deepEqual(montres[k], ligne.mots.map(([texte, genre]) => [texte, couleurs[genre]]), ligne.texte);
+    });
+  });
+});
+
 test('the source is saved ending with END without a line end, and kept across a reload', async () => {
   await avecPage({}, async (p) => {
     const source = '/* garde */\n        LOADI 7\nfin:\n        B fin:\nEND\n';

@@ -1,6 +1,7 @@
 // liaison_web.cpp — what the web page calls in the WebAssembly module: the assembly in process,
 // the page's options read by the command line's reader, the END of a source, the files'
-// names, the hexadecimal of the texts, and the simulator window's session. Thin: every rule, text and end comes from the model, the machine and the session,
+// names, the hexadecimal of the texts, a line's words cut by the assembler's scanner, and
+// the simulator window's session. Thin: every rule, text and end comes from the model, the machine and the session,
 // so that the page, the window and the command lines cannot disagree.
 //
 // Texts cross as strings of bytes: each character of a JavaScript string is one byte
@@ -18,6 +19,7 @@
 #include "assemblage.h"
 #include "decodage.h"
 #include "desassemblage.h"
+#include "jetons.h"
 #include "listing.h"
 #include "noms_fichiers.h"
 #include "options_simu.h"
@@ -71,17 +73,26 @@ val source_ecrite(const String& octets)
     return resultat;
 }
 
-// The instruction table's mnemonics, for the editor's highlighting: each with whether it is
-// a branch, and whether it has no form in the language (MULI, known to the scanner alone).
-val mnemoniques()
+// A line of the editor cut into words by the assembler's scanner (jetons.h), for the
+// highlighting: [{debut, longueur, genre}], genre one of "instruction", "branchement",
+// "sansForme" (MULI, known to the scanner alone), "registre", "directive", "nombre",
+// "etiquette", "virgule", "separateur" (a tab), "commentaire", "invalide".
+val jetons(const String& ligne)
 {
+    static const char* const genres[] = {"instruction", "registre", "directive", "nombre", "etiquette",
+                                         "virgule", "separateur", "commentaire", "invalide"};
     val liste = val::array();
-    for (const ligne_instruction& ligne : table_instructions) {
-        val m = val::object();
-        m.set("mot", String(ligne.mnemonique));
-        m.set("branchement", est_branchement(ligne.numero));
-        m.set("sansForme", ligne.numero == inst_muli);
-        liste.call<void>("push", m);
+    for (const jeton_ligne& jeton : jetons_ligne(ligne)) {
+        val j = val::object();
+        j.set("debut", static_cast<unsigned>(jeton.debut));
+        j.set("longueur", static_cast<unsigned>(jeton.longueur));
+        const char* genre = genres[static_cast<int>(jeton.genre)];
+        if (jeton.genre == genre_jeton::instruction && jeton.numero == inst_muli)
+            genre = "sansForme";
+        else if (jeton.genre == genre_jeton::instruction && est_branchement(jeton.numero))
+            genre = "branchement";
+        j.set("genre", String(genre));
+        liste.call<void>("push", j);
     }
     return liste;
 }
@@ -258,7 +269,7 @@ EMSCRIPTEN_BINDINGS(tarvik)
     function("fichierMachine", &nom_fichier_machine_page);
     function("hexa", +[](unsigned valeur, int chiffres) { return hexa(valeur, chiffres); });
     function("vitesses", &vitesses);
-    function("mnemoniques", &mnemoniques);
+    function("jetons", &jetons);
     function("texteAdresseIncomprise", &seance_simu::texte_adresse_incomprise);
     function("texteMemoire", +[](unsigned adresse) { return seance_simu::texte_memoire(static_cast<uint16_t>(adresse)); });
     constant("finAucune", static_cast<int>(fin_execution::aucune));

@@ -53,7 +53,7 @@ page.modulePret.then(
   (module) => {
     M = module;
     $('version').textContent = 'version ' + M.version;
-    page.source.editeur.langage([langageTarvik(M.mnemoniques()), couleursTarvik]);
+    page.source.editeur.langage([langageTarvik(M), couleursTarvik]);
     simulateur = creerSimulateur(M, { telecharger, options: $('options'), garder: page.source.garderPlusTard });
     performance.mark('tarvik-module');
     document.body.dataset.module = 'pret';
