@@ -23,7 +23,7 @@ const char* const message_en_marche = "execution en cours : Arret (Echap) l'arre
 const char* const message_init = "machine remise a son depart";
 const char* const message_sans_instruction = "pas d'instruction sur cette ligne : pas de point d'arret";
 
-const char* const options_page[] = {"-s", "-e", "-m", "-p"};
+const option_page options_page[] = {{"-s", 1}, {"-e", 1}, {"-m", 1}, {"-p", 1}};
 const int nombre_options_page = sizeof options_page / sizeof options_page[0];
 const char* const message_sans_end = "la source ne finit pas par END : tarvik ne l'assemblera pas";
 
@@ -36,12 +36,13 @@ int64_t maintenant_us()
         .count();
 }
 
-bool option_page(const String& mot)
+// The option of that name among those the page takes, or null.
+const option_page* option_prise(const String& mot)
 {
-    for (const char* option : options_page)
-        if (mot == option)
-            return true;
-    return false;
+    for (const option_page& option : options_page)
+        if (mot == option.nom)
+            return &option;
+    return nullptr;
 }
 
 bool lettre_de_mot(char c)
@@ -58,12 +59,15 @@ String texte_octet(uint8_t valeur)
 
 bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur)
 {
-    // Each option with its one value: every other word is an option.
-    for (std::size_t k = 0; k < mots.size(); k += 2)
-        if (!option_page(mots[k])) {
+    // Each option followed by its values.
+    for (std::size_t k = 0; k < mots.size();) {
+        const option_page* option = option_prise(mots[k]);
+        if (option == nullptr) {
             erreur = "option non prise par la page : " + mots[k] + " (-s, -e, -m et -p seulement)";
             return false;
         }
+        k += 1 + static_cast<std::size_t>(option->valeurs);
+    }
     std::vector<String> arguments = mots;
     arguments.push_back("prog.bin");
     return lire_options(arguments, options, erreur);

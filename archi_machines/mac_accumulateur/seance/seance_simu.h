@@ -73,8 +73,13 @@ enum : unsigned { octet_ecrit = 1, octet_modifie = 2, octet_pc = 4 };
 String texte_octet(uint8_t valeur);
 
 // ---- The page's rules, shared with the command lines ----
-// The options the page takes, each with one value: -s, -e, -m and -p ("-s ADR:V,V -p 100").
-extern const char* const options_page[];
+// The options the page takes, and how many values follow each: -s, -e, -m and -p, one each
+// ("-s ADR:V,V -p 100").
+struct option_page {
+    const char* nom;
+    int valeurs;
+};
+extern const option_page options_page[];
 extern const int nombre_options_page;
 // The words of the page's options read as tarvik-simu reads its own; false with the
 // message when an option is not one of options_page ("option non prise par la page : -d
