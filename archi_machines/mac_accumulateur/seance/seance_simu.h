@@ -14,17 +14,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "desassemblage.h"
-#include "options_simu.h"
 #include "journal_sorties.h"
 #include "machine.h"
-#include "signaux_entree.h"
+#include "options_simu.h"
 #include "presentation_programme.h"
+#include "signaux_entree.h"
 
 // Bytes put into memory before the run, as the command line's -s puts them.
 using octets_a_poser = octets_poses;

@@ -24,7 +24,6 @@
 #include "noms_fichiers.h"
 #include "options_simu.h"
 #include "seance_simu.h"
-#include "textes_machine.h"
 
 using emscripten::val;
 
