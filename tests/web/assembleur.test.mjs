@@ -8,7 +8,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ouvrirPage, taperSource, texteEditeur, racine, capture } from './outils.mjs';
+import { avecPage, taperSource, texteEditeur, racine, capture } from './outils.mjs';
 
 // What the assembler run by node (the same core) gives for a source: its streams, status
 // and files.
@@ -37,8 +37,7 @@ async function telechargement(page, bouton) {
 const sourceErreur = '        LOADI 5\nboucle:\n        ADDI 1\nboucle:\n        B boucle:\nEND';
 
 test('an error is marked on its line with the assembler\'s message, and the module lives on', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await taperSource(p.page, sourceErreur);
     await p.page.keyboard.press('Control+Enter');
     await p.page.waitForSelector('#editeur .ligne-erreur');
@@ -75,36 +74,95 @@ test('an error is marked on its line with the assembler\'s message, and the modu
     // The analysis trace shown in its tab.
     await p.page.click('#onglet-log');
     assert.equal(await p.page.textContent('#log'), bien.log.toString('latin1').replace(/\r\n/g, '\n'));
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('warnings and the scanner\'s failure are the program\'s texts', async () => {
   const cas = [
-    // An ORG after the first instruction: a warning, and a machine file.
-    '        LOADI 1\n        ORG $0100\nfin:\n        B fin:\nEND',
-    // A character the scanner does not know.
-    '        LOADI 1\n        LOAD @\nEND',
-    // The language wants no line end after END: the page writes none, as it saves.
-    '        NOP\nfin:\n        B fin:\nEND\n\n',
+    {
+      nom: 'an ORG after the first instruction: a warning, and a machine file',
+      source: '        LOADI 1\n        ORG $0100\nfin:\n        B fin:\nEND',
+      statut: 0,
+      erreurs: /^WARNING: ORG apres la premiere instruction a la ligne 2\n$/,
+      ligneMarquee: 0,
+    },
+    {
+      nom: 'a character the scanner does not know: its message, its line marked, no machine file',
+      source: '        LOADI 1\n        LOAD @\nEND',
+      statut: 1,
+      erreurs: /^ERREUR ligne 2 : instruction non reconnue : @\n/,
+      ligneMarquee: 2,
+    },
+    {
+      // The language wants no line end after END: the page writes none, as it saves.
+      nom: 'line ends after END: left out, as tarvik wants',
+      source: '        NOP\nfin:\n        B fin:\nEND\n\n',
+      statut: 0,
+      erreurs: /^$/,
+      ligneMarquee: 0,
+    },
   ];
-  const p = await ouvrirPage();
-  try {
-    for (const source of cas) {
-      await taperSource(p.page, source);
+  await avecPage({}, async (p) => {
+    for (const c of cas) {
+      await taperSource(p.page, c.source);
+      // The messages emptied, so that the assembly's texts are seen when they come.
+      await p.page.evaluate(() => {
+        document.getElementById('messages').textContent = '';
+      });
       await p.page.click('#assembler');
-      const attendu = tarvik(source.replace(/[\s]+$/, ''));
-      await p.page.waitForFunction((t) => document.getElementById('messages').textContent === t, attendu.erreurs + attendu.sortie);
+      await p.page.waitForFunction(() => document.getElementById('messages').textContent !== '');
+      const attendu = tarvik(c.source.replace(/[\s]+$/, ''));
+      assert.equal(attendu.statut, c.statut, c.nom);
+      assert.match(attendu.erreurs, c.erreurs, c.nom);
+      assert.equal(await p.page.textContent('#messages'), attendu.erreurs + attendu.sortie, c.nom);
+      assert.equal(await p.page.evaluate(() => document.getElementById('messages').classList.contains('erreur')), c.statut !== 0, c.nom);
+      assert.equal(await p.page.isDisabled('#telecharger-bin'), c.statut !== 0, c.nom + ': the machine file, when there is one');
+      const marquee = await p.page.evaluate(() =>
+        [...document.querySelectorAll('#editeur .cm-line')].findIndex((l) => l.classList.contains('ligne-erreur')) + 1,
+      );
+      assert.equal(marquee, c.ligneMarquee, c.nom + ': the line marked');
     }
-  } finally {
-    await p.fermer();
-  }
+  });
+});
+
+test('the editor\'s words are the assembler\'s scanner\'s', async () => {
+  const couleurs = {
+    instruction: 'rgb(11, 79, 168)',
+    branchement: 'rgb(122, 31, 162)',
+    registre: 'rgb(0, 121, 107)',
+    nombre: 'rgb(27, 122, 27)',
+    etiquette: 'rgb(179, 89, 0)',
+    commentaire: 'rgb(107, 107, 107)',
+    refuse: 'rgb(192, 0, 0)',
+  };
+  const lignes = [
+    {
+      texte: 'fin:\tLOAD @ /* x */',
+      mots: [['fin:', 'etiquette'], ['LOAD', 'instruction'], ['@', 'refuse'], ['/* x */', 'commentaire']],
+    },
+    {
+      // No word in mixed case; a comment holds no tab; MULI has no form in the language.
+      texte: 'Load 5 /*\t*/ MULI 1',
+      mots: [['Lo', 'refuse'], ['ad', 'nombre'], ['5', 'nombre'], ['/*', 'refuse'], ['*/', 'refuse'], ['MULI', 'refuse'], ['1', 'nombre']],
+    },
+    { texte: '  BNE fin: ,X', mots: [['BNE', 'branchement'], ['fin:', 'etiquette'], ['X', 'registre']] },
+  ];
+  await avecPage({}, async (p) => {
+    await taperSource(p.page, lignes.map((l) => l.texte).join('\n'));
+    await p.page.waitForFunction(() => document.querySelectorAll('#editeur .cm-line span').length >= 14);
+    const montres = await p.page.evaluate(() =>
+      [...document.querySelectorAll('#editeur .cm-line')].map((l) =>
+        [...l.querySelectorAll('span')].map((mot) => [mot.textContent, getComputedStyle(mot).color]),
+      ),
+    );
+    lignes.forEach((ligne, k) => {
+      assert.deepEqual(montres[k], ligne.mots.map(([texte, genre]) => [texte, couleurs[genre]]), ligne.texte);
+    });
+  });
 });
 
 test('the source is saved ending with END without a line end, and kept across a reload', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     const source = '/* garde */\n        LOADI 7\nfin:\n        B fin:\nEND\n';
     await taperSource(p.page, source);
     const fichier = await telechargement(p.page, '#enregistrer');
@@ -117,35 +175,29 @@ test('the source is saved ending with END without a line end, and kept across a 
     assert.match(await p.page.textContent('#messages'), /ne finit pas par END/);
     // Kept by the browser: a reload shows it again.
     await taperSource(p.page, source);
-    await p.page.waitForTimeout(700);
+    await p.page.waitForFunction((texte) => JSON.parse(window.localStorage.getItem('tarvik.page') ?? '{}').source === texte, source);
     await p.page.reload();
     await p.page.waitForSelector('body[data-module="pret"]');
     assert.equal(await texteEditeur(p.page), source);
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('storage refused: a clear message, and the text stays in the editor', async () => {
-  const p = await ouvrirPage({
+  await avecPage({
     avantChargement: () => {
       Storage.prototype.setItem = () => {
         throw new DOMException('refuse', 'SecurityError');
       };
     },
-  });
-  try {
+  }, async (p) => {
     await taperSource(p.page, '        NOP\nEND');
     await p.page.waitForFunction(() => /stockage du navigateur refuse/.test(document.getElementById('messages').textContent));
     assert.equal(await texteEditeur(p.page), '        NOP\nEND');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('a binary file opened as a source changes nothing; a source file replaces the text', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await taperSource(p.page, '        NOP\nEND');
     const [choix] = await Promise.all([p.page.waitForEvent('filechooser'), p.page.click('#ouvrir')]);
     await choix.setFiles({ name: 'image.acc', mimeType: 'application/octet-stream', buffer: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0]) });
@@ -159,20 +211,17 @@ test('a binary file opened as a source changes nothing; a source file replaces t
     await p.page.waitForFunction(() => /somme\.acc ouvert/.test(document.getElementById('messages').textContent));
     assert.equal(await texteEditeur(p.page), somme.toString('latin1'));
     assert.equal(await p.page.textContent('#nom-source'), 'somme.acc');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('a 10 MB source pasted: the assembler\'s message, the storage\'s, and the text kept', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     const ligne = '        LOADI 5          /* une ligne parmi beaucoup */\n';
     const source = ligne.repeat(Math.ceil(10e6 / ligne.length)) + 'END';
     await taperSource(p.page, source);
     await p.page.click('#assembler');
     await p.page.waitForFunction(() => /ERREUR programme trop long/.test(document.getElementById('messages').textContent), null, { timeout: 120000 });
-    await p.page.waitForFunction(() => /stockage du navigateur plein/.test(document.getElementById('messages').textContent), null, { timeout: 10000 });
+    await p.page.waitForFunction(() => /stockage du navigateur plein/.test(document.getElementById('messages').textContent));
     // The whole text is in the editor: saved, it is the source pasted.
     const fichier = await telechargement(p.page, '#enregistrer');
     assert.equal(fichier.octets.length, source.length);
@@ -181,7 +230,5 @@ test('a 10 MB source pasted: the assembler\'s message, the storage\'s, and the t
     await taperSource(p.page, '        NOP\nfin:\n        B fin:\nEND');
     await p.page.click('#assembler');
     await p.page.waitForFunction(() => document.getElementById('messages').textContent.startsWith('generation de'));
-  } finally {
-    await p.fermer();
-  }
+  });
 });

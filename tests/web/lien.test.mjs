@@ -7,15 +7,14 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { ouvrirPage, taperSource, texteEditeur, memoireMontree, adressePage, lancer, racine } from './outils.mjs';
+import { avecPage, taperSource, texteEditeur, memoireMontree, adressePage, lancer, racine } from './outils.mjs';
 
 const source = '/* lien */\n        LOADI 0\n        TAXL\nboucle:\n        ADD $0100,X\n\tTXLA\n        ADDI 1\n        TAXL\n' +
   '        CMPI 3\n        BNE boucle:\nfin:\n        B fin:\nEND';
 const fragment = 'source=' + Buffer.from(source, 'latin1').toString('base64url') + '&s=$0100:10,20,30&e=7';
 
 test('a link opens the page with its source and data, and Lien gives it back', async () => {
-  const p = await ouvrirPage({ fragment: '#' + fragment });
-  try {
+  await avecPage({ fragment: '#' + fragment }, async (p) => {
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'lien.bin');
     assert.equal(await texteEditeur(p.page), source);
     assert.equal(await p.page.inputValue('#options'), '-s $0100:10,20,30 -e 7');
@@ -45,9 +44,7 @@ test('a link opens the page with its source and data, and Lien gives it back', a
     await autre.waitForFunction(() => document.getElementById('nom-programme').textContent === 'lien.bin');
     assert.equal(await texteEditeur(autre), source);
     await autre.close();
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('a malformed link says what is wrong and leaves the source as it was', async () => {
@@ -60,8 +57,7 @@ test('a malformed link says what is wrong and leaves the source as it was', asyn
     [`source=${base}&s=%E0%A4%A`, 'lien mal forme : "s=%E0%A4%A" n\'est pas un texte de lien valide'],
     [`source=${Buffer.from([0x4e, 0x00, 0x50]).toString('base64url')}`, 'lien mal forme : la source contient l\'octet $00'],
   ];
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     const gardee = '/* a garder */\n        NOP\nEND';
     await taperSource(p.page, gardee);
     for (const [fragmentFaux, attendu] of cas) {
@@ -76,7 +72,5 @@ test('a malformed link says what is wrong and leaves the source as it was', asyn
         document.getElementById('messages').textContent = '';
       });
     }
-  } finally {
-    await p.fermer();
-  }
+  });
 });

@@ -18,6 +18,9 @@ export const adressePage = pathToFileURL(fichierPage).href;
 export const dossierCaptures = join(racine, 'build-web', 'captures');
 export const navigateur = process.env.TARVIK_CHROMIUM || '/usr/bin/chromium';
 
+// How long a test waits for what the page is to show, at most.
+export const delaiAttente = 60000;
+
 // The page in a new browser with a new profile: {page, contexte, requetes, erreurs, fermer}.
 // taille: the window's size; avantChargement: a script run in the page before its own.
 export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragment = '', avantChargement = null, attendreModule = true } = {}) {
@@ -47,7 +50,9 @@ export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragme
   });
   if (avantChargement) await page.addInitScript(avantChargement);
   await page.goto(adressePage + fragment);
-  if (attendreModule) await page.waitForSelector('body[data-module="pret"]', { timeout: 20000 });
+  // Generous enough for two busy cores: the page's own waits are on conditions, never on time.
+  page.setDefaultTimeout(delaiAttente);
+  if (attendreModule) await page.waitForSelector('body[data-module="pret"]');
   return {
     page,
     contexte,
@@ -66,6 +71,18 @@ export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragme
       assert.deepEqual(erreurs, [], 'no error in the page');
     },
   };
+}
+
+// The frame of every test: the page opened (ouvrirPage's options), the test's body run on it
+// ({page, contexte, ...}), the browser closed and its requests and errors checked, whether
+// the body passed or not.
+export async function avecPage(options, corps) {
+  const p = await ouvrirPage(options);
+  try {
+    await corps(p);
+  } finally {
+    await p.fermer();
+  }
 }
 
 // The editor's text replaced by this one: all selected with the keyboard and deleted, then
@@ -100,7 +117,7 @@ export async function texteEditeur(page) {
 }
 
 // Waits for Lancer to end (its button active again or the run ended).
-export async function attendreFinLancer(page, delai = 60000) {
+export async function attendreFinLancer(page, delai = delaiAttente) {
   await page.waitForFunction(() => document.getElementById('arret').disabled, null, { timeout: delai, polling: 50 });
 }
 

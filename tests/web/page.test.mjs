@@ -4,12 +4,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
-import { ouvrirPage, capture, lancer, fichierPage } from './outils.mjs';
+import { avecPage, capture, lancer, fichierPage } from './outils.mjs';
 
 test('the page is one file that forbids itself any request', async () => {
   assert.ok(statSync(fichierPage).size <= 1500000);
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     const politique = await p.page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
     for (const regle of ["default-src 'none'", "connect-src 'none'", "form-action 'none'"]) assert.ok(politique.includes(regle), regle);
     // Even a request made on purpose is refused before it leaves.
@@ -27,14 +26,11 @@ test('the page is one file that forbids itself any request', async () => {
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'rebours.bin');
     await lancer(p.page);
     await Promise.all([p.page.waitForEvent('download'), p.page.click('#telecharger-bin')]);
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('an idle page runs nothing: no processor over 5 s', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await p.page.selectOption('#exemples', 'compteur');
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'compteur.bin');
     await lancer(p.page);
@@ -53,14 +49,11 @@ test('an idle page runs nothing: no processor over 5 s', async () => {
     assert.ok(taches < 0.05, `${(taches * 1000).toFixed(1)} ms of tasks in 5 s`);
     assert.ok(script < 0.01, `${(script * 1000).toFixed(1)} ms of script in 5 s`);
     assert.equal(mises, 0, 'nothing laid out or restyled');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('every control is reached with Tab, its focus drawn', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await p.page.selectOption('#exemples', 'somme');
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'somme.bin');
     await p.page.click('#pas');
@@ -91,9 +84,7 @@ test('every control is reached with Tab, its focus drawn', async () => {
     ];
     for (const id of attendus) assert.ok(atteints.has(id), `${id} reached with Tab (reached: ${[...atteints].join(', ')})`);
     assert.deepEqual(sansContour, [], 'the focus is drawn');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 for (const taille of [
@@ -101,8 +92,7 @@ for (const taille of [
   { width: 1366, height: 768 },
 ]) {
   test(`the page fits ${taille.width}x${taille.height}; its screenshot`, async () => {
-    const p = await ouvrirPage({ taille });
-    try {
+    await avecPage({ taille }, async (p) => {
       await p.page.selectOption('#exemples', 'compteur');
       await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'compteur.bin');
       // Stopped on a breakpoint after three turns, steps of 1, 2 and 4 from -e.
@@ -125,8 +115,6 @@ for (const taille of [
       }));
       assert.deepEqual(debordement, { largeur: 0, hauteur: 0 }, 'nothing outside the window');
       await capture(p.page, `page-${taille.width}x${taille.height}`);
-    } finally {
-      await p.fermer();
-    }
+    });
   });
 }

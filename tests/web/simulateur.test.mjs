@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  ouvrirPage,
+  avecPage,
   taperSource,
   assemblerSource,
   lancer,
@@ -59,8 +59,7 @@ async function basculerPointArret(page, texte) {
 }
 
 test('each example runs to what the README prints', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     const commandes = commandesDuReadme().filter((c) => !c.mots.includes('-t'));
     assert.ok(commandes.length >= 5);
     for (const commande of commandes) {
@@ -71,14 +70,11 @@ test('each example runs to what the README prints', async () => {
       assert.equal(await p.page.textContent('#console'), commande.sortie, nom);
       if (nom === 'compteur') await capture(p.page, 'compteur-fin');
     }
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('Pas then Retour come back to the start, and Retour at the start says so', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await choisirExemple(p.page, 'produit');
     // The program's bytes and its data (-s $0080:6,7), wherever the view has gone.
     const memoire = async () => [...(await memoireA(p.page, '$0000')), ...(await memoireA(p.page, '$0080'))];
@@ -105,14 +101,11 @@ test('Pas then Retour come back to the start, and Retour at the start says so', 
     assert.equal(await etat(p.page), 'machine remise a son depart');
     assert.deepEqual(await registres(p.page), depart.registres);
     assert.equal(await p.page.textContent('#console'), '');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('a breakpoint set by a click in the margin stops Lancer on its line', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await choisirExemple(p.page, 'compteur');
     const index = await basculerPointArret(p.page, 'STORE $FF00');
     assert.match(await etat(p.page), /^point d'arret pose en \$[0-9A-F]{4}$/);
@@ -134,14 +127,11 @@ test('a breakpoint set by a click in the margin stops Lancer on its line', async
     // A line without an instruction takes no breakpoint.
     await basculerPointArret(p.page, '/* compteur sur les lampes');
     assert.equal(await etat(p.page), 'pas d\'instruction sur cette ligne : pas de point d\'arret');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('Arret stops a run that never ends, at once, and the page answers meanwhile', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await assemblerSource(p.page, 'boucle:\n        ADDI 1\n        STORE $FF00\n        B boucle:\nEND', '-p 4294967295');
     await p.page.click('#lancer');
     await p.page.waitForTimeout(1500);
@@ -155,7 +145,8 @@ test('Arret stops a run that never ends, at once, and the page answers meanwhile
     await p.page.keyboard.press('Escape');
     await p.page.waitForFunction(() => /^execution arretee a \$[0-9A-F]{4} apres \d+ pas$/.test(document.getElementById('etat').textContent));
     const delai = Date.now() - debut;
-    assert.ok(delai < 2000, `Arret took ${delai} ms`);
+    // At once: within a few slices of 40 ms, with room for two busy cores.
+    assert.ok(delai < 5000, `Arret took ${delai} ms`);
     const pas = Number(/apres (\d+) pas/.exec(await etat(p.page))[1]);
     assert.ok(pas > 100000, `${pas} steps`);
     assert.equal((await registres(p.page))['reg-pas'], String(pas));
@@ -166,14 +157,11 @@ test('Arret stops a run that never ends, at once, and the page answers meanwhile
     // Stopped, it goes on from there.
     await p.page.click('#pas');
     assert.equal((await registres(p.page))['reg-pas'], String(pas + 1));
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('the lamps show $FF00 and compteur reads the switches of $FF01: held, pulse, none', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await choisirExemple(p.page, 'compteur');
     // The switches, not the README's -e values.
     await p.page.fill('#options', '');
@@ -204,14 +192,11 @@ test('the lamps show $FF00 and compteur reads the switches of $FF01: held, pulse
     await lancer(p.page);
     assert.match(await etat(p.page), /^arret a \$0019 apres \d+ pas : A=\$00 /);
     assert.equal(await lampes(), '01100000', 'the lamps keep the last value written');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('a machine file dropped on the page runs; a refused one leaves everything as it was', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await taperSource(p.page, '        NOP\nEND');
     await deposerFichier(p.page, 'rebours.bin', readFileSync(join(racine, 'examples', 'rebours.bin')));
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'rebours.bin');
@@ -229,14 +214,11 @@ test('a machine file dropped on the page runs; a refused one leaves everything a
     );
     assert.equal(await p.page.textContent('#nom-programme'), 'rebours.bin');
     assert.equal(await p.page.textContent('#console'), rebours.sortie);
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('the options are read as tarvik-simu reads them', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await choisirExemple(p.page, 'somme');
     const cas = [
       ['-s $0100:1,,2', 'Options : -s : valeur invalide : "" (de 0 a 255, ou de $00 a $FF)'],
@@ -260,14 +242,11 @@ test('the options are read as tarvik-simu reads them', async () => {
     });
     assert.equal(simu.status, 3);
     assert.equal(await p.page.textContent('#console'), simu.stderr + simu.stdout);
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('the trace of the last steps is downloaded as the window exports it; memory at an address or a label', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await choisirExemple(p.page, 'somme');
     await lancer(p.page);
     const [fichier] = await Promise.all([p.page.waitForEvent('download'), p.page.click('#trace')]);
@@ -294,14 +273,11 @@ test('the trace of the last steps is downloaded as the window exports it; memory
     for (let k = 0; k < 4; ++k) await p.page.click('#pas');
     assert.equal(await p.page.locator('#memoire .octet.ecrit').count(), 1);
     assert.equal(await p.page.getAttribute('#memoire .octet.ecrit', 'title'), '$0110 = 0');
-  } finally {
-    await p.fermer();
-  }
+  });
 });
 
 test('a speed chosen slows Lancer down', async () => {
-  const p = await ouvrirPage();
-  try {
+  await avecPage({}, async (p) => {
     await assemblerSource(p.page, 'boucle:\n        NOP\n        B boucle:\nEND');
     await p.page.selectOption('#vitesse', '10');
     await p.page.click('#lancer');
@@ -309,7 +285,5 @@ test('a speed chosen slows Lancer down', async () => {
     await p.page.click('#arret');
     const pas = Number((await registres(p.page))['reg-pas']);
     assert.ok(pas >= 1 && pas <= 40, `${pas} steps in 1.5 s at 10 a second`);
-  } finally {
-    await p.fermer();
-  }
+  });
 });

@@ -10,6 +10,9 @@
 
 // 1 plus the count of line feeds delivered so far; constructing a scanner resets it to 1.
 extern int acclineno;
+// The characters matched by the rules of every scanner so far, blanks and comments
+// included: where a scanner's last token ends, counted from where it was before.
+extern long acccolonne;
 // acclineno, read by the parser and the error reports.
 int lineno();
 // 1: the end of the source stream is the end of input.

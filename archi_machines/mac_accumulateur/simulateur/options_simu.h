@@ -16,11 +16,7 @@
 // What the program does; the window (-f) is a module loaded for it alone.
 enum class mode_simu { execution, desassemblage, listing, fenetre, aide, version };
 
-// -m ADR:LONG: adresse + longueur never pass 65536.
-struct vidage_demande {
-    uint32_t adresse;
-    uint32_t longueur;
-};
+// -m ADR:LONG: vidage_demande (textes_machine.h).
 
 // -s ADR:V,V,...: the values never pass $FFFF.
 struct octets_poses {

@@ -161,11 +161,9 @@ int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erre
         fin = machine->executer();
     }
 
-    ecrire_fin(*machine, fin, sortie, erreurs);
-    for (const vidage_demande& demande : options.vidages) {
-        sortie << vidage(*machine, demande.adresse, demande.longueur);
+    ecrire_fin_course(*machine, fin, options.vidages, sortie, erreurs);
+    if (!options.vidages.empty())
         verifier(sortie);
-    }
     switch (fin) {
     case fin_execution::instruction_invalide:
         return statut_instruction_invalide;

@@ -100,3 +100,11 @@ void ecrire_fin(const machine_acc& machine, fin_execution fin, std::ostream& sor
     }
     sortie << ligne_etat(machine) << '\n';
 }
+
+void ecrire_fin_course(const machine_acc& machine, fin_execution fin, const std::vector<vidage_demande>& vidages,
+                       std::ostream& sortie, std::ostream& erreurs)
+{
+    ecrire_fin(machine, fin, sortie, erreurs);
+    for (const vidage_demande& demande : vidages)
+        sortie << vidage(machine, demande.adresse, demande.longueur);
+}

@@ -5,6 +5,7 @@
 #define SIMULATEUR_TEXTES_MACHINE_H
 
 #include <ostream>
+#include <vector>
 
 #include "desassemblage.h"
 #include "machine.h"
@@ -36,5 +37,15 @@ String ligne_trace(const instruction_lue& instruction, const machine_acc& machin
 // longueur bytes of memory as stored from adresse (no port is read), 16 a line:
 // "$AAAA: BB BB ...", each line ended by '\n'. adresse + longueur must not pass 65536.
 String vidage(const machine_acc& machine, uint32_t adresse, uint32_t longueur);
+
+// -m ADR:LONG: adresse + longueur never pass 65536.
+struct vidage_demande {
+    uint32_t adresse;
+    uint32_t longueur;
+};
+// The end of a run as tarvik-simu writes it and the window and the web page show it: the
+// end (ecrire_fin), then the memory asked by -m on sortie, in their order.
+void ecrire_fin_course(const machine_acc& machine, fin_execution fin, const std::vector<vidage_demande>& vidages,
+                       std::ostream& sortie, std::ostream& erreurs);
 
 #endif

@@ -1,29 +1,15 @@
 // boucle_simu.cpp — the simulator's window loop and its actions.
 #include "boucle_simu.h"
 
-#include <chrono>
 #include <iostream>
 
 #include <FL/Fl.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Browser.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Input.H>
 #include <FL/forms.H>
 
-#include "desassemblage.h"
 #include "noms_fichiers.h"
-#include "textes_machine.h"
-
-typedef std::chrono::steady_clock horloge;
 
 static const char* const titre_selection = "Ouvrir un fichier machine";
 static const char* const motif_selection = "*.bin";
-
-static long long microsecondes(horloge::duration duree)
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(duree).count();
-}
 
 boucle_simu::boucle_simu(seance_simu& seance, fenetre_simu& fenetre)
     : internal_seance(seance), internal_fenetre(fenetre)
@@ -48,7 +34,7 @@ void boucle_simu::servir()
     internal_message = message_pret;
     internal_fenetre.activer(false, internal_seance.termine());
     afficher();
-    internal_fenetre.fenetre->show();
+    internal_fenetre.montrer();
     Fl_Widget* lu = nullptr;
     while (!internal_quitter) {
         // Sleeps until the next event when nothing was read.
@@ -56,54 +42,75 @@ void boucle_simu::servir()
         if (lu != nullptr)
             traiter(lu);
     }
-    internal_fenetre.fenetre->hide();
+    internal_fenetre.cacher();
     Fl::check();
 }
 
 void boucle_simu::traiter(Fl_Widget* widget)
 {
-    fenetre_simu& f = internal_fenetre;
+    typedef fenetre_simu::demande demande;
     // The signals as the person left them, before anything shows them again.
     prendre_signaux();
-    if (widget == f.bouton_quitter || widget == f.fenetre)
+    switch (internal_fenetre.lire_demande(widget)) {
+    case demande::quitter:
         internal_quitter = true;
-    else if (widget == f.bouton_ouvrir)
+        break;
+    case demande::ouvrir:
         ouvrir();
-    else if (widget == f.bouton_pas)
+        break;
+    case demande::pas:
         pas();
-    else if (widget == f.bouton_retour)
+        break;
+    case demande::retour:
         retour();
-    else if (widget == f.bouton_lancer)
+        break;
+    case demande::lancer:
         lancer();
-    else if (widget == f.bouton_init)
+        break;
+    case demande::init:
         init();
-    else if (widget == f.bouton_trace)
+        break;
+    case demande::trace:
         trace();
-    else if (widget == f.programme)
+        break;
+    case demande::point_arret:
         point_arret();
-    else if (widget == f.champ_adresse)
+        break;
+    case demande::adresse:
         adresse();
-    else if (widget != f.entrees->value && widget != f.entrees->sticky)
+        break;
+    case demande::signal:
+        break;
+    case demande::arret:
+    case demande::aucune:
         return;
+    }
     if (!internal_quitter) {
-        f.activer(false, internal_seance.termine());
+        internal_fenetre.activer(false, internal_seance.termine());
         afficher();
     }
 }
 
 void boucle_simu::traiter_en_marche(Fl_Widget* widget)
 {
-    fenetre_simu& f = internal_fenetre;
-    if (widget == f.bouton_quitter || widget == f.fenetre) {
+    typedef fenetre_simu::demande demande;
+    switch (internal_fenetre.lire_demande(widget)) {
+    case demande::quitter:
         internal_quitter = true;
         internal_en_marche = false;
-    } else if (widget == f.bouton_arret) {
+        break;
+    case demande::arret:
         internal_en_marche = false;
         internal_message = internal_seance.texte_arret();
-    } else if (widget == f.programme) {
+        break;
+    case demande::point_arret:
         point_arret();
-    } else if (widget == f.champ_adresse) {
+        break;
+    case demande::adresse:
         adresse();
+        break;
+    default:
+        break;
     }
 }
 
@@ -132,12 +139,8 @@ void boucle_simu::pas()
 {
     if (internal_seance.termine())
         return;
-    const machine_acc& machine = internal_seance.machine();
-    const instruction_lue instruction = lire_instruction(machine.memoire(), machine.pc());
-    const fin_execution fin = internal_seance.pas();
-    if (fin == fin_execution::aucune)
-        internal_message = internal_seance.texte_pas(instruction);
-    else
+    internal_message = internal_seance.avancer();
+    if (internal_seance.fin() != fin_execution::aucune)
         signaler_fin();
 }
 
@@ -146,17 +149,13 @@ void boucle_simu::signaler_fin()
     internal_message = internal_seance.texte_fin();
     if (!internal_seance.termine())
         return;
-    ecrire_fin(internal_seance.machine(), internal_seance.fin(), std::cout, std::cerr);
+    internal_seance.ecrire_fin_course(std::cout, std::cerr);
     std::cout.flush();
 }
 
 void boucle_simu::retour()
 {
-    if (!internal_seance.retour()) {
-        internal_message = internal_seance.texte_retour_impossible();
-        return;
-    }
-    internal_message = internal_seance.texte_defait();
+    internal_message = internal_seance.reculer();
 }
 
 void boucle_simu::lancer()
@@ -167,35 +166,21 @@ void boucle_simu::lancer()
     internal_en_marche = true;
     internal_message = message_en_marche;
     f.activer(true, false);
-    uint64_t tranche = premiere_tranche;
-    uint64_t vitesse = f.vitesse();
-    uint64_t tic = 0;
-    horloge::time_point debut_tics = horloge::now();
+    internal_seance.commencer_course(f.vitesse());
     while (internal_en_marche) {
-        if (f.vitesse() != vitesse) {
-            vitesse = f.vitesse();
-            tic = 0;
-            debut_tics = horloge::now();
-        }
+        const uint64_t vitesse = f.vitesse();
         prendre_signaux();
-        const horloge::time_point debut = horloge::now();
-        const fin_execution fin = internal_seance.tranche(vitesse == 0 ? tranche : pas_du_tic(vitesse, ++tic));
-        if (vitesse == 0)
-            tranche = tranche_suivante(tranche, static_cast<uint64_t>(microsecondes(horloge::now() - debut)));
+        const fin_execution fin = internal_seance.tranche_course(vitesse);
         if (fin != fin_execution::aucune) {
             internal_en_marche = false;
             signaler_fin();
         }
         afficher();
-        if (vitesse == 0) {
-            Fl::check();
-        } else {
-            // Serves events until the next tick.
-            const horloge::time_point prochain =
-                debut_tics + std::chrono::microseconds(1000000 * static_cast<long long>(tic) / tics_par_seconde(vitesse));
-            Fl::check();
-            for (long long reste = microsecondes(prochain - horloge::now()); reste > 0 && internal_en_marche;
-                 reste = microsecondes(prochain - horloge::now())) {
+        Fl::check();
+        // At a chosen speed, serves events until the next tick.
+        if (vitesse != 0) {
+            for (int64_t reste = internal_seance.attente_course_us(); reste > 0 && internal_en_marche;
+                 reste = internal_seance.attente_course_us()) {
                 Fl::wait(static_cast<double>(reste) / 1e6);
                 vider_file_en_marche();
             }
@@ -214,31 +199,29 @@ void boucle_simu::init()
 void boucle_simu::trace()
 {
     list_String lignes = internal_seance.trace();
-    if (!internal_visionneuse)
-        internal_visionneuse.reset(new OFD_afficheur(internal_fenetre.fenetre, 0));
-    internal_visionneuse->activation(lignes, "Trace de " + internal_seance.nom_fichier(), "");
+    internal_fenetre.montrer_rapport(lignes, "Trace de " + internal_seance.nom_fichier());
 }
 
 void boucle_simu::point_arret()
 {
-    const int ligne = internal_fenetre.programme->ligne_cliquee();
+    const int ligne = internal_fenetre.ligne_cliquee();
     if (ligne < 0)
         return;
     const std::size_t rang = static_cast<std::size_t>(ligne);
     const bool pose = internal_seance.basculer_point_arret(rang);
     internal_message = internal_seance.texte_point_arret(rang);
     if (pose)
-        internal_fenetre.programme->redessiner_ligne(ligne);
+        internal_fenetre.redessiner_ligne(ligne);
 }
 
 void boucle_simu::adresse()
 {
-    const String texte = internal_fenetre.champ_adresse->value();
+    const String texte = internal_fenetre.adresse_tapee();
     uint16_t valeur;
     if (!internal_seance.lire_adresse(texte, valeur)) {
         fl_show_Smessages(seance_simu::texte_adresse_incomprise(texte));
         return;
     }
-    internal_fenetre.memoire->aller_a(valeur);
+    internal_fenetre.memoire_a(valeur);
     internal_message = seance_simu::texte_memoire(valeur);
 }

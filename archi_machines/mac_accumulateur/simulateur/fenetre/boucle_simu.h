@@ -5,8 +5,6 @@
 #ifndef FENETRE_BOUCLE_SIMU_H
 #define FENETRE_BOUCLE_SIMU_H
 
-#include <memory>
-
 #include "fenetre_simu.h"
 #include "seance_simu.h"
 
@@ -52,7 +50,6 @@ private:
     String internal_message;
     bool internal_en_marche = false;
     bool internal_quitter = false;
-    std::unique_ptr<OFD_afficheur> internal_visionneuse;
 };
 
 #endif

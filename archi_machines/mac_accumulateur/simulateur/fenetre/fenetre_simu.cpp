@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -86,75 +87,75 @@ static void rappel_fenetre(Fl_Widget* fenetre, void*)
 
 fenetre_simu::fenetre_simu()
 {
-    fenetre = new Fl_Double_Window(largeur_fenetre, hauteur_fenetre, "tarvik-simu");
-    fenetre->callback(rappel_fenetre);
-    Fl_Button** places[] = {&bouton_ouvrir, &bouton_pas, &bouton_retour, &bouton_lancer,
-                            &bouton_arret, &bouton_init, &bouton_trace, &bouton_quitter};
+    internal_fenetre = new Fl_Double_Window(largeur_fenetre, hauteur_fenetre, "tarvik-simu");
+    internal_fenetre->callback(rappel_fenetre);
+    Fl_Button** places[] = {&internal_ouvrir, &internal_pas, &internal_retour, &internal_lancer,
+                            &internal_arret, &internal_init, &internal_trace, &internal_quitter};
     for (std::size_t k = 0; k < sizeof boutons / sizeof boutons[0]; ++k)
         *places[k] = creer_bouton(boutons[k]);
-    choix_vitesse = new Fl_Choice(680, 12, 140, 26, "Vitesse");
-    choix_vitesse->labelfont(FL_HELVETICA_BOLD);
-    choix_vitesse->tooltip("Pas par seconde de Lancer");
+    internal_vitesse = new Fl_Choice(680, 12, 140, 26, "Vitesse");
+    internal_vitesse->labelfont(FL_HELVETICA_BOLD);
+    internal_vitesse->tooltip("Pas par seconde de Lancer");
     for (int k = 0; k < nombre_vitesses_simu; ++k)
-        choix_vitesse->add(vitesses_simu[k].libelle);
-    choix_vitesse->value(0);
+        internal_vitesse->add(vitesses_simu[k].libelle);
+    internal_vitesse->value(0);
 
-    titre_programme = creer_titre(10, 48, 490, "Programme");
-    programme = new vue_programme(10, 70, 490, 340);
+    internal_titre_programme_boite = creer_titre(10, 48, 490, "Programme");
+    internal_programme = new vue_programme(10, 70, 490, 340);
 
     creer_titre(510, 48, 200, "Registres");
-    registre_a = creer_registre(530, 70, 105, "A");
-    registre_x = creer_registre(660, 70, 70, "X");
-    registre_pc = creer_registre(770, 70, 65, "PC");
-    compte_pas = creer_registre(880, 70, 90, "Pas");
+    internal_registre_a = creer_registre(530, 70, 105, "A");
+    internal_registre_x = creer_registre(660, 70, 70, "X");
+    internal_registre_pc = creer_registre(770, 70, 65, "PC");
+    internal_compte_pas = creer_registre(880, 70, 90, "Pas");
     const char* const noms_drapeaux[] = {"N", "Z", "V", "C"};
     for (int k = 0; k < 4; ++k)
-        drapeaux[k] = creer_registre(530 + 50 * k, 105, 25, noms_drapeaux[k]);
+        internal_drapeaux[k] = creer_registre(530 + 50 * k, 105, 25, noms_drapeaux[k]);
 
     creer_titre(510, 142, 80, "Memoire");
-    champ_adresse = new Fl_Input(660, 140, 90, 24, "Adresse");
-    champ_adresse->labelfont(FL_HELVETICA_BOLD);
-    champ_adresse->textfont(FL_COURIER);
-    champ_adresse->tooltip("$hhhh, un nombre decimal ou une etiquette, puis Entree");
-    champ_adresse->when(FL_WHEN_ENTER_KEY_ALWAYS);
-    suivre_ecritures = new Fl_Check_Button(770, 140, 190, 24, "suivre les ecritures");
-    suivre_ecritures->tooltip("Montrer l'octet que chaque pas ecrit");
-    suivre_ecritures->value(1);
-    memoire = new vue_memoire(510, 170, 460, 240);
+    internal_champ_adresse = new Fl_Input(660, 140, 90, 24, "Adresse");
+    internal_champ_adresse->labelfont(FL_HELVETICA_BOLD);
+    internal_champ_adresse->textfont(FL_COURIER);
+    internal_champ_adresse->tooltip("$hhhh, un nombre decimal ou une etiquette, puis Entree");
+    internal_champ_adresse->when(FL_WHEN_ENTER_KEY_ALWAYS);
+    internal_suivre_ecritures = new Fl_Check_Button(770, 140, 190, 24, "suivre les ecritures");
+    internal_suivre_ecritures->tooltip("Montrer l'octet que chaque pas ecrit");
+    internal_suivre_ecritures->value(1);
+    internal_memoire = new vue_memoire(510, 170, 460, 240);
 
-    ports = new Fl_Window(x_ports, y_ports, largeur_ports, hauteur_ports);
-    ports->box(FL_DOWN_BOX);
-    entrees.reset(new OFD_simulator_input(ports, 0, hauteur_ports));
-    sorties.reset(new OFD_simulator_output(ports, largeur_entrees, hauteur_ports, titre_sorties));
+    internal_ports = new Fl_Window(x_ports, y_ports, largeur_ports, hauteur_ports);
+    internal_ports->box(FL_DOWN_BOX);
+    internal_entrees.reset(new OFD_simulator_input(internal_ports, 0, hauteur_ports));
+    internal_sorties.reset(new OFD_simulator_output(internal_ports, largeur_entrees, hauteur_ports, titre_sorties));
     for (int bit = 0; bit < nombre_signaux; ++bit) {
         const String nom = "bit " + std::to_string(bit);
-        entrees->add(nom);
-        sorties->add(nom);
+        internal_entrees->add(nom);
+        internal_sorties->add(nom);
     }
     // A signal changed is queued at once, so that the window shows the input port's byte.
-    entrees->value->when(FL_WHEN_CHANGED);
-    entrees->sticky->when(FL_WHEN_CHANGED);
+    internal_entrees->value->when(FL_WHEN_CHANGED);
+    internal_entrees->sticky->when(FL_WHEN_CHANGED);
     // Steps are the window's buttons; the eight outputs hold on one page.
-    Fl_Widget* boutons_panneaux[] = {entrees->tick_button, entrees->reset_button, entrees->quit_button,
-                                     sorties->plus_button, sorties->moins_button};
+    Fl_Widget* boutons_panneaux[] = {internal_entrees->tick_button, internal_entrees->reset_button, internal_entrees->quit_button,
+                                     internal_sorties->plus_button, internal_sorties->moins_button};
     for (Fl_Widget* bouton : boutons_panneaux)
         bouton->hide();
-    octets_ports = new Fl_Box(10, hauteur_ports - 32, largeur_ports - 20, 24);
-    octets_ports->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    octets_ports->labelfont(FL_COURIER);
-    ports->end();
+    internal_octets_ports_boite = new Fl_Box(10, hauteur_ports - 32, largeur_ports - 20, 24);
+    internal_octets_ports_boite->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    internal_octets_ports_boite->labelfont(FL_COURIER);
+    internal_ports->end();
 
     creer_titre(660, 420, 200, "Etat");
-    etat = new Fl_Box(660, 442, 310, 198);
-    etat->box(FL_DOWN_BOX);
-    etat->color(FL_WHITE);
-    etat->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-    etat->labelsize(13);
-    fenetre->end();
+    internal_etat_boite = new Fl_Box(660, 442, 310, 198);
+    internal_etat_boite->box(FL_DOWN_BOX);
+    internal_etat_boite->color(FL_WHITE);
+    internal_etat_boite->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    internal_etat_boite->labelsize(13);
+    internal_fenetre->end();
 }
 
 // Sets the field's text when it changes, marked when the last step changed it.
-static void montrer(Fl_Output* champ, const String& texte, bool change)
+static void montrer_champ(Fl_Output* champ, const String& texte, bool change)
 {
     if (std::strcmp(champ->value(), texte.c_str()) != 0)
         champ->value(texte.c_str());
@@ -179,9 +180,9 @@ static void etiqueter(Fl_Widget* widget, String& actuel, const String& texte)
 
 void fenetre_simu::nouveau_programme(const seance_simu& seance)
 {
-    programme->montrer(&seance);
-    memoire->montrer(&seance);
-    memoire->aller_a(seance.machine().adresse_chargement());
+    internal_programme->montrer(&seance);
+    internal_memoire->montrer(&seance);
+    internal_memoire->aller_a(seance.machine().adresse_chargement());
 }
 
 void fenetre_simu::afficher(const seance_simu& seance, const String& message)
@@ -191,41 +192,37 @@ void fenetre_simu::afficher(const seance_simu& seance, const String& message)
     const String titre = "tarvik-simu : " + seance.nom_fichier();
     if (titre != internal_titre) {
         internal_titre = titre;
-        fenetre->copy_label(titre.c_str());
+        internal_fenetre->copy_label(titre.c_str());
     }
-    etiqueter(titre_programme, internal_titre_programme, "Programme : " + seance.origine_lignes());
+    etiqueter(internal_titre_programme_boite, internal_titre_programme, "Programme : " + seance.origine_lignes());
 
-    const changements_pas changements = machine.changements();
-    const bool marque = changements.pas_enregistre;
-    montrer(registre_a, "$" + hexa(machine.a(), 2) + " (" + std::to_string(machine.a()) + ")", marque && changements.a);
-    montrer(registre_x, "$" + hexa(machine.x(), 4), marque && changements.x);
-    montrer(registre_pc, "$" + hexa(machine.pc(), 4), false);
-    montrer(compte_pas, std::to_string(machine.pas_faits()), false);
-    const bool valeurs[] = {machine.n(), machine.z(), machine.v(), machine.c()};
-    const bool changes[] = {changements.n, changements.z, changements.v, changements.c};
+    const etat_simu e = seance.etat();
+    montrer_champ(internal_registre_a, e.a.texte, e.a.change);
+    montrer_champ(internal_registre_x, e.x.texte, e.x.change);
+    montrer_champ(internal_registre_pc, e.pc.texte, e.pc.change);
+    montrer_champ(internal_compte_pas, e.pas.texte, e.pas.change);
     for (int k = 0; k < 4; ++k)
-        montrer(drapeaux[k], valeurs[k] ? "1" : "0", marque && changes[k]);
+        montrer_champ(internal_drapeaux[k], e.drapeaux[k].texte, e.drapeaux[k].change);
 
-    programme->ligne_courante(seance.ligne_de(machine.pc()));
-    memoire->rafraichir();
-    if (suivre_ecritures->value() && marque && changements.ecriture)
-        memoire->rendre_visible(changements.adresse_ecrite);
+    internal_programme->ligne_courante(seance.ligne_de(machine.pc()));
+    internal_memoire->rafraichir();
+    const changements_pas changements = machine.changements();
+    if (internal_suivre_ecritures->value() && changements.pas_enregistre && changements.ecriture)
+        internal_memoire->rendre_visible(changements.adresse_ecrite);
 
     const uint8_t sortie = seance.sortie();
     int lampes[nombre_signaux];
     for (int bit = 0; bit < nombre_signaux; ++bit)
         lampes[bit] = (sortie >> bit) & 1;
-    sorties->eval(lampes);
+    internal_sorties->eval(lampes);
     const uint8_t niveau = seance.entree().niveau();
     for (int bit = 0; bit < nombre_signaux; ++bit) {
         const int present = (niveau >> bit) & 1;
-        if (entrees->value->checked(bit + 1) != present)
-            entrees->value->checked(bit + 1, present);
+        if (internal_entrees->value->checked(bit + 1) != present)
+            internal_entrees->value->checked(bit + 1, present);
     }
-    etiqueter(octets_ports, internal_octets_ports,
-              "entree $FF01 : $" + hexa(niveau, 2) + "        sortie $FF00 : $" + hexa(sortie, 2) + " ("
-                  + std::to_string(sortie) + ")");
-    etiqueter(etat, internal_etat, message);
+    etiqueter(internal_octets_ports_boite, internal_octets_ports, e.ports);
+    etiqueter(internal_etat_boite, internal_etat, message);
 }
 
 void fenetre_simu::lire_signaux(uint8_t& niveau, uint8_t& maintenus) const
@@ -233,23 +230,23 @@ void fenetre_simu::lire_signaux(uint8_t& niveau, uint8_t& maintenus) const
     niveau = 0;
     maintenus = 0;
     for (int bit = 0; bit < nombre_signaux; ++bit) {
-        if (entrees->value->checked(bit + 1))
+        if (internal_entrees->value->checked(bit + 1))
             niveau = static_cast<uint8_t>(niveau | 1 << bit);
-        if (entrees->sticky->checked(bit + 1))
+        if (internal_entrees->sticky->checked(bit + 1))
             maintenus = static_cast<uint8_t>(maintenus | 1 << bit);
     }
 }
 
 void fenetre_simu::activer(bool en_marche, bool termine)
 {
-    Fl_Widget* hors_marche[] = {bouton_ouvrir, bouton_retour, bouton_init, bouton_trace};
+    Fl_Widget* hors_marche[] = {internal_ouvrir, internal_retour, internal_init, internal_trace};
     for (Fl_Widget* bouton : hors_marche) {
         if (en_marche)
             bouton->deactivate();
         else
             bouton->activate();
     }
-    Fl_Widget* avancer[] = {bouton_pas, bouton_lancer};
+    Fl_Widget* avancer[] = {internal_pas, internal_lancer};
     for (Fl_Widget* bouton : avancer) {
         if (en_marche || termine)
             bouton->deactivate();
@@ -257,13 +254,75 @@ void fenetre_simu::activer(bool en_marche, bool termine)
             bouton->activate();
     }
     if (en_marche)
-        bouton_arret->activate();
+        internal_arret->activate();
     else
-        bouton_arret->deactivate();
+        internal_arret->deactivate();
 }
 
 uint64_t fenetre_simu::vitesse() const
 {
-    const int choisie = choix_vitesse->value();
+    const int choisie = internal_vitesse->value();
     return choisie >= 0 && choisie < nombre_vitesses_simu ? vitesses_simu[choisie].pas_par_seconde : 0;
+}
+
+fenetre_simu::demande fenetre_simu::lire_demande(const Fl_Widget* widget) const
+{
+    if (widget == internal_quitter || widget == internal_fenetre)
+        return demande::quitter;
+    const std::pair<const Fl_Widget*, demande> demandes[] = {
+        {internal_ouvrir, demande::ouvrir},
+        {internal_pas, demande::pas},
+        {internal_retour, demande::retour},
+        {internal_lancer, demande::lancer},
+        {internal_arret, demande::arret},
+        {internal_init, demande::init},
+        {internal_trace, demande::trace},
+        {internal_programme, demande::point_arret},
+        {internal_champ_adresse, demande::adresse},
+        {internal_entrees->value, demande::signal},
+        {internal_entrees->sticky, demande::signal},
+    };
+    for (const auto& d : demandes)
+        if (widget == d.first)
+            return d.second;
+    return demande::aucune;
+}
+
+void fenetre_simu::montrer()
+{
+    internal_fenetre->show();
+}
+
+void fenetre_simu::cacher()
+{
+    internal_fenetre->hide();
+    // The viewer goes with the window: nothing of the window outlives the loop that shows it.
+    internal_visionneuse.reset();
+}
+
+int fenetre_simu::ligne_cliquee() const
+{
+    return internal_programme->ligne_cliquee();
+}
+
+void fenetre_simu::redessiner_ligne(int ligne)
+{
+    internal_programme->redessiner_ligne(ligne);
+}
+
+String fenetre_simu::adresse_tapee() const
+{
+    return internal_champ_adresse->value();
+}
+
+void fenetre_simu::memoire_a(uint16_t adresse)
+{
+    internal_memoire->aller_a(adresse);
+}
+
+void fenetre_simu::montrer_rapport(list_String& lignes, const String& titre)
+{
+    if (!internal_visionneuse)
+        internal_visionneuse.reset(new OFD_afficheur(internal_fenetre, 0));
+    internal_visionneuse->activation(lignes, titre, "");
 }

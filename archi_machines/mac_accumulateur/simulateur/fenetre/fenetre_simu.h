@@ -18,11 +18,14 @@ class Fl_Choice;
 class Fl_Double_Window;
 class Fl_Input;
 class Fl_Output;
+class Fl_Widget;
 class Fl_Window;
 
-// The window and its widgets, built hidden; the widgets belong to the window. Buttons have
-// no callback of their own: a press is read from FLTK's widget queue, as are a click on a
-// program line, an address typed (Return) and the window manager's close control.
+// The window and its widgets, built hidden; the widgets belong to the window and are its
+// own: the loop reaches them through the methods below. Buttons have no callback of their
+// own: a press is read from FLTK's widget queue, as are a click on a program line, an
+// address typed (Return) and the window manager's close control; lire_demande says what
+// such a widget asks.
 class fenetre_simu {
 public:
     fenetre_simu();
@@ -44,35 +47,53 @@ public:
     // The speed chosen for Lancer, in steps a second (0: as fast as possible).
     uint64_t vitesse() const;
 
-    Fl_Double_Window* fenetre;
-    Fl_Button* bouton_ouvrir;
-    Fl_Button* bouton_pas;
-    Fl_Button* bouton_retour;
-    Fl_Button* bouton_lancer;
-    Fl_Button* bouton_arret;
-    Fl_Button* bouton_init;
-    Fl_Button* bouton_trace;
-    Fl_Button* bouton_quitter;
-    Fl_Choice* choix_vitesse;
-    Fl_Box* titre_programme;
-    vue_programme* programme;
-    Fl_Output* registre_a;
-    Fl_Output* registre_x;
-    Fl_Output* registre_pc;
-    Fl_Output* compte_pas;
-    Fl_Output* drapeaux[4];  // N, Z, V, C
-    Fl_Input* champ_adresse;
-    Fl_Check_Button* suivre_ecritures;
-    vue_memoire* memoire;
-    // The ports' panels, in a window of their own inside this one (their places count from
-    // its top left).
-    Fl_Window* ports;
-    std::unique_ptr<OFD_simulator_input> entrees;
-    std::unique_ptr<OFD_simulator_output> sorties;
-    Fl_Box* octets_ports;
-    Fl_Box* etat;
+    // What a widget read from FLTK's queue asks: a button, a click on a program line, an
+    // address typed, a signal changed, the window's close control; aucune for another.
+    enum class demande { aucune, quitter, ouvrir, pas, retour, lancer, arret, init, trace, point_arret, adresse, signal };
+    demande lire_demande(const Fl_Widget* widget) const;
+    // The window shown, or hidden (with the report viewer, if any).
+    void montrer();
+    void cacher();
+    // The program line last clicked (from 0), or -1; the line redrawn (its breakpoint's mark).
+    int ligne_cliquee() const;
+    void redessiner_ligne(int ligne);
+    // The address field's text; memory shown from an address.
+    String adresse_tapee() const;
+    void memoire_a(uint16_t adresse);
+    // The lines of a report (the trace) in the library's viewer, titled, over the window.
+    void montrer_rapport(list_String& lignes, const String& titre);
 
 private:
+    Fl_Double_Window* internal_fenetre;
+    Fl_Button* internal_ouvrir;
+    Fl_Button* internal_pas;
+    Fl_Button* internal_retour;
+    Fl_Button* internal_lancer;
+    Fl_Button* internal_arret;
+    Fl_Button* internal_init;
+    Fl_Button* internal_trace;
+    Fl_Button* internal_quitter;
+    Fl_Choice* internal_vitesse;
+    Fl_Box* internal_titre_programme_boite;
+    vue_programme* internal_programme;
+    Fl_Output* internal_registre_a;
+    Fl_Output* internal_registre_x;
+    Fl_Output* internal_registre_pc;
+    Fl_Output* internal_compte_pas;
+    Fl_Output* internal_drapeaux[4];  // N, Z, V, C
+    Fl_Input* internal_champ_adresse;
+    Fl_Check_Button* internal_suivre_ecritures;
+    vue_memoire* internal_memoire;
+    // The ports' panels, in a window of their own inside this one (their places count from
+    // its top left).
+    Fl_Window* internal_ports;
+    std::unique_ptr<OFD_simulator_input> internal_entrees;
+    std::unique_ptr<OFD_simulator_output> internal_sorties;
+    Fl_Box* internal_octets_ports_boite;
+    Fl_Box* internal_etat_boite;
+    // The report viewer, made at its first use.
+    std::unique_ptr<OFD_afficheur> internal_visionneuse;
+
     String internal_titre;
     String internal_titre_programme;
     String internal_octets_ports;

@@ -248,16 +248,6 @@ void vue_memoire::montrer(const seance_simu* seance)
 
 void vue_memoire::rafraichir()
 {
-    internal_ecriture = false;
-    internal_taille_pc = 0;
-    if (internal_seance != nullptr) {
-        const machine_acc& machine = internal_seance->machine();
-        const changements_pas changements = machine.changements();
-        internal_ecriture = changements.pas_enregistre && changements.ecriture;
-        internal_adresse_ecrite = changements.adresse_ecrite;
-        internal_pc = machine.pc();
-        internal_taille_pc = table_decodage[machine.octet(machine.pc())].taille;
-    }
     redraw();
 }
 
@@ -271,16 +261,9 @@ void vue_memoire::rendre_visible(uint16_t adresse)
     montrer_rangee(adresse / octets_par_rangee);
 }
 
-// True when the address lies among the taille bytes from debut (wrapping past $FFFF).
-static bool dans(uint16_t adresse, uint16_t debut, int taille)
-{
-    return static_cast<uint16_t>(adresse - debut) < taille;
-}
-
 void vue_memoire::dessiner_rangee(int rangee, int x, int y, int, int h) const
 {
     const machine_acc& machine = internal_seance->machine();
-    const uint8_t* depart = internal_seance->memoire_depart();
     fl_font(police_listes, taille_listes);
     const int car = largeur_caractere();
     const int base = y + h - fl_descent() - 1;
@@ -290,13 +273,14 @@ void vue_memoire::dessiner_rangee(int rangee, int x, int y, int, int h) const
     for (int k = 0; k < octets_par_rangee; ++k) {
         const uint16_t adresse = static_cast<uint16_t>(premiere + k);
         const int gauche = x + 2 + (7 + 3 * k) * car;
-        const bool ecrit = internal_ecriture && adresse == internal_adresse_ecrite;
-        if (ecrit || dans(adresse, internal_pc, internal_taille_pc)) {
+        const unsigned marques = internal_seance->marques_octet(adresse);
+        const bool ecrit = (marques & octet_ecrit) != 0;
+        if (ecrit || (marques & octet_pc) != 0) {
             fl_color(ecrit ? couleur_ecrit_fond : couleur_bande);
             fl_rectf(gauche - car / 2, y, 3 * car, h);
         }
         const uint8_t octet = machine.octet(adresse);
-        fl_color(ecrit ? couleur_ecrit : octet != depart[adresse] ? couleur_modifie : FL_FOREGROUND_COLOR);
+        fl_color(ecrit ? couleur_ecrit : (marques & octet_modifie) != 0 ? couleur_modifie : FL_FOREGROUND_COLOR);
         fl_font(ecrit ? FL_COURIER_BOLD : police_listes, taille_listes);
         fl_draw(hexa(octet, 2).c_str(), gauche, base);
     }

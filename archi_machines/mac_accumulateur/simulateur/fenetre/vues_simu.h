@@ -83,7 +83,7 @@ public:
 
     // The session shown; it must outlive the view.
     void montrer(const seance_simu* seance);
-    // Takes the marks from the machine's state (the last step's write, PC) and redraws.
+    // Redraws, each byte with the session's marks (the last step's write, a byte changed, PC).
     void rafraichir();
     // The row of the address at the top.
     void aller_a(uint16_t adresse);
@@ -97,10 +97,6 @@ protected:
 
 private:
     const seance_simu* internal_seance = nullptr;
-    bool internal_ecriture = false;
-    uint16_t internal_adresse_ecrite = 0;
-    uint16_t internal_pc = 0;
-    int internal_taille_pc = 0;
 };
 
 #endif

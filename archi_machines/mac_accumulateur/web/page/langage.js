@@ -1,73 +1,62 @@
-// langage.js — the editor's highlighting of a source, cut into words as the assembler's
-// scanner cuts it: at each place the longest of a mnemonic (all in capitals or all in lower
-// case), a number ([$%-] and hexadecimal digits) and a label (a name and its colon), a
-// mnemonic winning a tie (so "ADD" and "B" are mnemonics, "BEEF" a number, "LOAD:" a label);
-// a comment from "/*" to the last "*/" of its line; any other character is an error, as for
-// the scanner ("Load" is no word). The mnemonics come from the assembler's instruction table.
+// langage.js — the editor's highlighting of a source, cut into words by the assembler's own
+// scanner in the module (M.jetons, a line at a time): mnemonics (branches apart, MULI, which
+// has no form in the language, as an error), X, ORG and END, numbers, labels, commas,
+// comments as the scanner skips them, and every character it refuses as an error. The page
+// has no rule of the language of its own.
 
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from '@codemirror/language';
 import { tags } from '@lezer/highlight';
 
-// The scanner's words that are not in the instruction table.
-const registre = ['X', 'x'];
-const directives = ['ORG', 'org', 'END', 'end'];
+// The scanner's kinds of words, and their styles (a tab, which separates, has none).
+const styles = {
+  instruction: 'keyword',
+  branchement: 'controlKeyword',
+  sansForme: 'invalid',
+  registre: 'typeName',
+  directive: 'processingInstruction',
+  nombre: 'number',
+  etiquette: 'labelName',
+  virgule: 'punctuation',
+  separateur: null,
+  commentaire: 'comment',
+  invalide: 'invalid',
+};
 
-const nombre = /^[$%-]?[0-9A-Fa-f]+/;
-const etiquette = /^[0-9A-Za-z_]+:/;
+// A line of the editor as the scanner reads it: one byte a character, those that have no
+// byte in ISO 8859-1 (which the assembler cannot be given) as a byte no rule takes.
+function octetsDeLaLigne(ligne) {
+  const octets = new Uint8Array(ligne.length);
+  for (let k = 0; k < ligne.length; ++k) {
+    const code = ligne.charCodeAt(k);
+    octets[k] = code > 0xff ? 0xff : code;
+  }
+  return octets;
+}
 
-// The language from the table's mnemonics ({mot, branchement, sansForme}).
-export function langageTarvik(mnemoniques) {
-  const genres = new Map();
-  const ajouter = (mot, genre) => {
-    genres.set(mot, genre);
-    genres.set(mot.toLowerCase(), genre);
-  };
-  for (const m of mnemoniques)
-    ajouter(m.mot, m.sansForme ? 'invalid' : m.branchement ? 'controlKeyword' : 'keyword');
-  for (const mot of registre) genres.set(mot, 'typeName');
-  for (const mot of directives) genres.set(mot, 'processingInstruction');
-  const longueurMax = Math.max(...[...genres.keys()].map((mot) => mot.length));
-
-  // The longest word of the scanner that begins here: [length, style], or null.
-  function motLePlusLong(reste) {
-    let meilleur = null;
-    for (let n = Math.min(longueurMax, reste.length); n > 0; --n) {
-      const genre = genres.get(reste.slice(0, n));
-      if (genre) {
-        meilleur = [n, genre];
-        break;
-      }
-    }
-    const chiffres = nombre.exec(reste);
-    if (chiffres && (!meilleur || chiffres[0].length > meilleur[0])) meilleur = [chiffres[0].length, 'number'];
-    const nom = etiquette.exec(reste);
-    if (nom && (!meilleur || nom[0].length > meilleur[0])) meilleur = [nom[0].length, 'labelName'];
-    return meilleur;
+// The language on the module M.
+export function langageTarvik(M) {
+  // The words of the last line asked, which the editor reads word by word.
+  let derniere = { ligne: null, jetons: [] };
+  function jetonsDe(ligne) {
+    if (derniere.ligne !== ligne) derniere = { ligne, jetons: M.jetons(octetsDeLaLigne(ligne)) };
+    return derniere.jetons;
   }
 
   return StreamLanguage.define({
     name: 'tarvik',
     token(flux) {
-      if (flux.eatSpace()) return null;
-      const reste = flux.string.slice(flux.pos);
-      if (reste.startsWith('/*')) {
-        const fin = reste.lastIndexOf('*/');
-        if (fin >= 2) {
-          flux.pos += fin + 2;
-          return 'comment';
-        }
+      const position = flux.pos;
+      const jeton = jetonsDe(flux.string).find((j) => j.debut + j.longueur > position);
+      if (!jeton) {
+        flux.skipToEnd();
+        return null;
       }
-      if (reste[0] === ',') {
-        flux.next();
-        return 'punctuation';
+      if (jeton.debut > position) {
+        flux.pos = jeton.debut;
+        return null;
       }
-      const mot = motLePlusLong(reste);
-      if (mot) {
-        flux.pos += mot[0];
-        return mot[1];
-      }
-      flux.next();
-      return 'invalid';
+      flux.pos = jeton.debut + jeton.longueur;
+      return styles[jeton.genre];
     },
     tokenTable: {
       keyword: tags.keyword,

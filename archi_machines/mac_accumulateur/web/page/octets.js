@@ -76,8 +76,3 @@ export function depuisBase64url(texte) {
   if ((n & ((1 << bits) - 1)) !== 0) return null;
   return octets.subarray(0, rang);
 }
-
-// A byte in hexadecimal, in capitals: "0A".
-export function hexa(valeur, chiffres) {
-  return valeur.toString(16).toUpperCase().padStart(chiffres, '0');
-}

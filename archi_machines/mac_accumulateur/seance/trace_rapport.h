@@ -3,8 +3,8 @@
 // outputs, which skip the character after each "#", lose only that space): for each step its
 // number, address, bytes and instruction, the registers and flags after it, and the byte it
 // read from the input port or wrote to the output port.
-#ifndef FENETRE_TRACE_RAPPORT_H
-#define FENETRE_TRACE_RAPPORT_H
+#ifndef SEANCE_TRACE_RAPPORT_H
+#define SEANCE_TRACE_RAPPORT_H
 
 #include <cstddef>
 

@@ -11,8 +11,8 @@
 // Instead of the signals, the port may read a list of values, one per read, then 0 once the
 // list is spent, as the command line's -e gives them (a web page's data); reset starts the
 // list again, and Retour gives its bytes back as it gives the signals'.
-#ifndef FENETRE_SIGNAUX_ENTREE_H
-#define FENETRE_SIGNAUX_ENTREE_H
+#ifndef SEANCE_SIGNAUX_ENTREE_H
+#define SEANCE_SIGNAUX_ENTREE_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,12 @@
 // seance_simu.cpp — the simulator window's program, run and texts.
 #include "seance_simu.h"
 
+#include <chrono>
+#include <sstream>
 #include <string>
 #include <utility>
 
-#include <sstream>
-
+#include "decodage.h"
 #include "formspp_export.h"
 #include "textes_machine.h"
 #include "trace_rapport.h"
@@ -21,6 +22,79 @@ const char* const message_pret =
 const char* const message_en_marche = "execution en cours : Arret (Echap) l'arrete";
 const char* const message_init = "machine remise a son depart";
 const char* const message_sans_instruction = "pas d'instruction sur cette ligne : pas de point d'arret";
+
+const option_page options_page[] = {{"-s", 1}, {"-e", 1}, {"-m", 1}, {"-p", 1}};
+const int nombre_options_page = sizeof options_page / sizeof options_page[0];
+const char* const message_sans_end = "la source ne finit pas par END : tarvik ne l'assemblera pas";
+
+namespace {
+
+// The steady clock's time in microseconds, for Lancer's slices and ticks.
+int64_t maintenant_us()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The option of that name among those the page takes, or null.
+const option_page* option_prise(const String& mot)
+{
+    for (const option_page& option : options_page)
+        if (mot == option.nom)
+            return &option;
+    return nullptr;
+}
+
+bool lettre_de_mot(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+}  // namespace
+
+String texte_octet(uint8_t valeur)
+{
+    return "$" + hexa(valeur, 2) + " (" + std::to_string(valeur) + ")";
+}
+
+bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur)
+{
+    // Each option followed by its values.
+    for (std::size_t k = 0; k < mots.size();) {
+        const option_page* option = option_prise(mots[k]);
+        if (option == nullptr) {
+            erreur = "option non prise par la page : " + mots[k] + " (-s, -e, -m et -p seulement)";
+            return false;
+        }
+        k += 1 + static_cast<std::size_t>(option->valeurs);
+    }
+    std::vector<String> arguments = mots;
+    arguments.push_back("prog.bin");
+    return lire_options(arguments, options, erreur);
+}
+
+bool finir_par_end(String& source)
+{
+    const std::size_t fin = source.find_last_not_of(" \t\n\r");
+    if (fin == String::npos || fin < 2)
+        return false;
+    const String mot = source.substr(fin - 2, 3);
+    if ((mot != "END" && mot != "end") || (fin > 2 && lettre_de_mot(source[fin - 3])))
+        return false;
+    source.erase(fin + 1);
+    return true;
+}
+
+bool nom_fichier_machine_page(const String& nom)
+{
+    if (nom.size() < 4)
+        return false;
+    String extension = nom.substr(nom.size() - 4);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension == ".bin";
+}
 
 uint64_t tranche_suivante(uint64_t taille, uint64_t duree_us)
 {
@@ -124,6 +198,22 @@ bool seance_simu::lire_adresse(const String& texte, uint16_t& adresse) const
     return internal_presentation.etiquette(mot, adresse);
 }
 
+std::vector<std::size_t> seance_simu::lignes_points_arret() const
+{
+    std::vector<std::size_t> lignes;
+    for (std::size_t ligne = 0; ligne < internal_presentation.lignes.size(); ++ligne)
+        if (point_arret(ligne))
+            lignes.push_back(ligne);
+    return lignes;
+}
+
+void seance_simu::regler(const options_simu& options)
+{
+    limite(options.limite);
+    internal_entree.valeurs(options.entrees);
+    internal_vidages = options.vidages;
+}
+
 void seance_simu::limite(uint64_t pas)
 {
     internal_machine->limite(pas);
@@ -164,6 +254,108 @@ bool seance_simu::termine() const
 {
     return internal_fin == fin_execution::arret || internal_fin == fin_execution::instruction_invalide
            || internal_fin == fin_execution::limite_pas;
+}
+
+String seance_simu::avancer()
+{
+    if (termine())
+        return String();
+    const instruction_lue instruction = lire_instruction(internal_machine->memoire(), internal_machine->pc());
+    if (pas() == fin_execution::aucune)
+        return texte_pas(instruction);
+    return texte_fin();
+}
+
+String seance_simu::reculer()
+{
+    return retour() ? texte_defait() : texte_retour_impossible();
+}
+
+void seance_simu::commencer_course(uint64_t vitesse)
+{
+    internal_tranche = premiere_tranche;
+    internal_vitesse = vitesse;
+    internal_tic = 0;
+    internal_debut_tics_us = maintenant_us();
+}
+
+fin_execution seance_simu::tranche_course(uint64_t vitesse)
+{
+    if (vitesse != internal_vitesse) {
+        internal_vitesse = vitesse;
+        internal_tic = 0;
+        internal_debut_tics_us = maintenant_us();
+    }
+    if (vitesse != 0)
+        return tranche(pas_du_tic(vitesse, ++internal_tic));
+    const int64_t debut = maintenant_us();
+    const fin_execution fin = tranche(internal_tranche);
+    const int64_t duree = maintenant_us() - debut;
+    internal_tranche = tranche_suivante(internal_tranche, static_cast<uint64_t>(duree < 0 ? 0 : duree));
+    return fin;
+}
+
+int64_t seance_simu::attente_course_us() const
+{
+    if (internal_vitesse == 0)
+        return 0;
+    const int64_t prochain = internal_debut_tics_us
+                             + 1000000 * static_cast<int64_t>(internal_tic) / tics_par_seconde(internal_vitesse);
+    return prochain - maintenant_us();
+}
+
+etat_simu seance_simu::etat() const
+{
+    const machine_acc& m = *internal_machine;
+    const changements_pas c = m.changements();
+    const bool marque = c.pas_enregistre;
+    etat_simu e;
+    e.a = {texte_octet(m.a()), marque && c.a};
+    e.x = {"$" + hexa(m.x(), 4), marque && c.x};
+    e.pc = {"$" + hexa(m.pc(), 4), false};
+    e.pas = {std::to_string(m.pas_faits()), false};
+    const bool valeurs[] = {m.n(), m.z(), m.v(), m.c()};
+    const bool changes[] = {c.n, c.z, c.v, c.c};
+    for (int k = 0; k < 4; ++k)
+        e.drapeaux[k] = {valeurs[k] ? "1" : "0", marque && changes[k]};
+    e.sortie = texte_octet(sortie());
+    e.entree = internal_entree.liste() ? String("valeurs -e") : "$" + hexa(internal_entree.niveau(), 2);
+    e.ports = "entree $FF01 : " + e.entree + "        sortie $FF00 : " + e.sortie;
+    return e;
+}
+
+unsigned seance_simu::marques_octet(uint16_t adresse) const
+{
+    const machine_acc& m = *internal_machine;
+    const changements_pas c = m.changements();
+    unsigned marques = 0;
+    if (c.pas_enregistre && c.ecriture && adresse == c.adresse_ecrite)
+        marques |= octet_ecrit;
+    else if (m.octet(adresse) != memoire_depart()[adresse])
+        marques |= octet_modifie;
+    if (static_cast<uint16_t>(adresse - m.pc()) < table_decodage[m.octet(m.pc())].taille)
+        marques |= octet_pc;
+    return marques;
+}
+
+void seance_simu::ecrire_fin_course(std::ostream& sortie, std::ostream& erreurs) const
+{
+    ::ecrire_fin_course(*internal_machine, internal_fin, internal_vidages, sortie, erreurs);
+}
+
+String seance_simu::texte_fin_course() const
+{
+    std::ostringstream texte;
+    ecrire_fin_course(texte, texte);
+    return texte.str();
+}
+
+String seance_simu::nom_trace() const
+{
+    String nom = internal_nom;
+    if (nom.size() >= 4 && nom.compare(nom.size() - 4, 4, ".bin") == 0)
+        nom.erase(nom.size() - 4);
+    return "trace_" + nom_de_base(nom) + ".txt";
 }
 
 String seance_simu::texte_fin() const

@@ -1,30 +1,33 @@
 // seance_simu.h — what the simulator's window and its web page work on, without a window
 // toolkit: the machine file loaded with the view that shows it (presentation_programme.h: the source
 // beside it when that source assembles to the same bytes, else the disassembly),
-// breakpoints set by line, the input signals (or a list of values, as the command line's
-// -e), the output port's writes as the command line prints them, the steps and slices with
-// the end they met, the trace, and the texts of the status that the window and the page
-// both show.
-#ifndef FENETRE_SEANCE_SIMU_H
-#define FENETRE_SEANCE_SIMU_H
+// breakpoints set by line (the one store of them: the views' margins read them here), the
+// input signals (or a list of values, as the command line's -e), the output port's writes as
+// the command line prints them, the steps and Lancer's slices at the speed chosen with the
+// end they met, the trace, and every text that the window and the page both show: the
+// status, the registers, flags and ports, the marks of the memory's bytes, the end of a run
+// with the dumps asked. Also the page's own rules that the command lines share: the options
+// it takes, the END that ends a source, the names of a machine file and of its trace. The
+// window and the page draw what the session says; neither has a rule of its own.
+#ifndef SEANCE_SEANCE_SIMU_H
+#define SEANCE_SEANCE_SIMU_H
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "desassemblage.h"
 #include "journal_sorties.h"
 #include "machine.h"
-#include "signaux_entree.h"
+#include "options_simu.h"
 #include "presentation_programme.h"
+#include "signaux_entree.h"
 
 // Bytes put into memory before the run, as the command line's -s puts them.
-struct octets_a_poser {
-    uint16_t adresse = 0;
-    std::vector<uint8_t> valeurs;
-};
+using octets_a_poser = octets_poses;
 
 // Lancer at full speed runs slices of about this many milliseconds, the window refreshed
 // and its events served between two: the display keeps up and Arret is taken at once,
@@ -47,6 +50,48 @@ struct vitesse_simu {
 };
 extern const vitesse_simu vitesses_simu[];
 extern const int nombre_vitesses_simu;
+
+// What a field of the registers or flags shows, and whether the last step changed it.
+struct champ_simu {
+    String texte;
+    bool change = false;
+};
+// The registers' and flags' fields ("$VV (d)" for A, "$VVVV" for X and PC, the steps in
+// decimal, "0" or "1" for N, Z, V and C), and the ports' texts.
+struct etat_simu {
+    champ_simu a, x, pc, pas;
+    champ_simu drapeaux[4];  // N, Z, V, C
+    String sortie;           // the output port's byte: "$VV (d)"
+    String entree;           // the input port's byte: "$VV", or "valeurs -e" while a list is read
+    String ports;            // both on one line: "entree $FF01 : $VV        sortie $FF00 : $VV (d)"
+};
+// The marks of a byte in the memory view: written by the last step; else differing from the
+// memory the run started from; and, either way, among the bytes of the instruction at PC.
+enum : unsigned { octet_ecrit = 1, octet_modifie = 2, octet_pc = 4 };
+
+// A byte as the registers and ports show it: "$VV (d)".
+String texte_octet(uint8_t valeur);
+
+// ---- The page's rules, shared with the command lines ----
+// The options the page takes, and how many values follow each: -s, -e, -m and -p, one each
+// ("-s ADR:V,V -p 100").
+struct option_page {
+    const char* nom;
+    int valeurs;
+};
+extern const option_page options_page[];
+extern const int nombre_options_page;
+// The words of the page's options read as tarvik-simu reads its own; false with the
+// message when an option is not one of options_page ("option non prise par la page : -d
+// (-s, -e, -m et -p seulement)") or is wrong.
+bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur);
+// A source as it is saved and assembled: when it ends with the word END (or end) and blanks
+// and line ends after it, those are removed and true is returned; false otherwise (the
+// source is then kept as it is, and the assembler will refuse it: message_sans_end).
+bool finir_par_end(String& source);
+extern const char* const message_sans_end;
+// A file of the page taken as a machine file: its name ends in ".bin", in any case.
+bool nom_fichier_machine_page(const String& nom);
 
 // Texts of the status that are the same whatever the program.
 extern const char* const message_pret;             // a program just shown
@@ -87,6 +132,13 @@ public:
     // command line reads one (decimal, or hexadecimal after "$") up to $FFFF, or a label of
     // the source shown (with or without its colon).
     bool lire_adresse(const String& texte, uint16_t& adresse) const;
+    // The lines that hold a breakpoint, in their order.
+    std::vector<std::size_t> lignes_points_arret() const;
+
+    // ---- The settings of a run ----
+    // The step limit (-p), the input port's values (-e, none: the signals) and the dumps that
+    // follow the end of a run (-m), kept for every program loaded.
+    void regler(const options_simu& options);
 
     // ---- The run ----
     // The step limit (the command line's -p), kept for every program loaded.
@@ -103,6 +155,23 @@ public:
     fin_execution fin() const { return internal_fin; }
     // Stop, invalid instruction or step limit: no step can follow before Retour or Init.
     bool termine() const;
+    // Pas as the window and the page do it: nothing (empty) once the run has ended; else the
+    // step, and the text of the step done ("pas S : $PPPP  INSTRUCTION") or of the end it met
+    // (texte_fin).
+    String avancer();
+    // Retour: the text of the step undone, or why there is none.
+    String reculer();
+
+    // ---- Lancer ----
+    // Lancer at the speed chosen (steps a second, 0 for full speed): slices of about
+    // duree_tranche_ms at full speed, each sized from the last one's time, or the steps of each
+    // tick at a chosen speed, the ticks counted from the start or from the last change of speed.
+    void commencer_course(uint64_t vitesse);
+    // The next slice, at the speed chosen now; the end it met.
+    fin_execution tranche_course(uint64_t vitesse);
+    // At a chosen speed, the microseconds until the next tick is due (0 or less: now); 0 at
+    // full speed, where the next slice follows at once.
+    int64_t attente_course_us() const;
 
     machine_acc& machine() { return *internal_machine; }
     const machine_acc& machine() const { return *internal_machine; }
@@ -116,6 +185,17 @@ public:
     uint8_t sortie() const { return internal_machine->octet(machine_acc::port_sortie); }
 
     // ---- Texts ----
+    // The registers, flags and ports as shown, with what the last step changed.
+    etat_simu etat() const;
+    // The marks of a byte of memory (octet_ecrit, octet_modifie, octet_pc).
+    unsigned marques_octet(uint16_t adresse) const;
+    // The end of the run as tarvik-simu writes it, the dumps asked (regler) after it: the
+    // message of an invalid instruction or of the step limit on erreurs, the rest on sortie.
+    void ecrire_fin_course(std::ostream& sortie, std::ostream& erreurs) const;
+    // The same on one text, as a console shows both streams.
+    String texte_fin_course() const;
+    // The name of the trace's file: "trace_prog.txt" for prog.bin.
+    String nom_trace() const;
     // The end as the command line says it: the final state line, after the message of an
     // invalid instruction or of the step limit ('\n' between them); for a breakpoint "point
     // d'arret a $PPPP"; empty for none.
@@ -154,6 +234,13 @@ private:
     String internal_nom;
     presentation_programme internal_presentation;
     fin_execution internal_fin = fin_execution::aucune;
+    std::vector<vidage_demande> internal_vidages;
+    // Lancer: the size of the next slice at full speed, the speed of the last slice, the
+    // ticks done at that speed and when they began.
+    uint64_t internal_tranche = premiere_tranche;
+    uint64_t internal_vitesse = 0;
+    uint64_t internal_tic = 0;
+    int64_t internal_debut_tics_us = 0;
 };
 
 #endif

@@ -1,7 +1,7 @@
 // journal_sorties.h — the output port's writes as the command line prints them, kept for a
 // window or a page that shows them: "sortie $VV (d)", one line a write, in their order.
-#ifndef FENETRE_JOURNAL_SORTIES_H
-#define FENETRE_JOURNAL_SORTIES_H
+#ifndef SEANCE_JOURNAL_SORTIES_H
+#define SEANCE_JOURNAL_SORTIES_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,63 @@
+// assemblage.js — Assembler: the source's bytes assembled by the module (the assembler's own
+// code), its texts in the messages, the error's line marked in the editor, the log, the
+// machine file loaded into the simulator; the last assembly's .bin and .log to download.
+
+import { $ } from './element.js';
+import { message, ajouterMessage, montrerLog } from './messages.js';
+
+// The frame in which the person sees the message, before a long work.
+function apresAffichage() {
+  return new Promise((fin) => requestAnimationFrame(() => setTimeout(fin, 0)));
+}
+
+// page: {module() (the module, or null), source (source.js), simulateur(), telecharger}.
+export function creerAssemblage(page) {
+  // The bytes of the last assembly: {base, log, machine (or null)}.
+  let derniere = null;
+  let enCours = false;
+
+  async function assembler() {
+    const M = page.module();
+    if (!M || enCours) return;
+    page.simulateur().arreter();
+    const source = page.source.ecrite(M);
+    if (source.erreur) {
+      page.source.editeur.erreur(source.ligne, source.erreur);
+      message(source.erreur, true);
+      return;
+    }
+    enCours = true;
+    try {
+      if (source.octets.length > 200000) {
+        message(`assemblage de ${source.octets.length} octets en cours...`);
+        await apresAffichage();
+      }
+      const base = M.nomDeBase(page.source.nom());
+      const r = M.assembler(source.octets, base);
+      const textes = r.erreurs + r.sortie;
+      message(textes + (source.avertissement ? (textes.endsWith('\n') || !textes ? '' : '\n') + source.avertissement : ''), r.statut !== 0);
+      page.source.editeur.erreur(r.ligneErreur > 0 ? r.ligneErreur : null, r.erreurs.trim());
+      derniere = { base, log: r.log, machine: r.machine.length ? r.machine : null };
+      $('telecharger-log').disabled = false;
+      $('telecharger-bin').disabled = !derniere.machine;
+      montrerLog(r.log);
+      if (derniere.machine) {
+        const refus = page.simulateur().charger(M.nomFichierMachine(base), derniere.machine, { octets: source.octets, nom: base + '.acc' });
+        if (refus) ajouterMessage(refus, true);
+      }
+    } catch (erreur) {
+      message('erreur interne de la page : ' + erreur + ' ; la source est intacte', true);
+    } finally {
+      enCours = false;
+    }
+  }
+
+  $('assembler').addEventListener('click', () => assembler());
+  $('telecharger-bin').addEventListener('click', () => {
+    if (derniere?.machine) page.telecharger(derniere.base + '.bin', derniere.machine, 'application/octet-stream');
+  });
+  $('telecharger-log').addEventListener('click', () => {
+    if (derniere) page.telecharger(derniere.base + '.log', derniere.log, 'text/plain');
+  });
+  return assembler;
+}

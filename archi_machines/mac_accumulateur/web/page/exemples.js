@@ -1,0 +1,79 @@
+// exemples.js — what puts a whole program in the editor: the examples' list, and the link
+// that carries a source with its -s and -e data (lien.js), opened or given.
+
+import { exemples } from 'tarvik:exemples';
+import { $ } from './element.js';
+import { lireLien, ecrireLien, motsDesOptions } from './lien.js';
+import { message, ajouterMessage } from './messages.js';
+import { texteDesOctets, octetBinaire } from './octets.js';
+
+// page: {module() (the module, or null), modulePret (its promise), source (source.js),
+// assembler()}.
+export function creerExemples(page) {
+  function remplacerSource(nom, texte, options) {
+    if (page.source.modifiee() &&
+        !window.confirm(`Remplacer la source modifiee par ${nom} ? (Enregistrer la garde dans un fichier)`))
+      return false;
+    $('options').value = options;
+    page.source.ouvrir(nom, texte);
+    return true;
+  }
+
+  function choisirExemple(nom) {
+    const exemple = exemples.find((e) => e.nom === nom);
+    if (!exemple) return;
+    if (remplacerSource(exemple.nom + '.acc', exemple.source, exemple.options)) page.assembler();
+    $('exemples').value = '';
+  }
+
+  // The link's source and data, when the page is opened with one; the fragment is then taken
+  // off the address, so that a reload keeps what the person typed since.
+  function ouvrirLien() {
+    const M = page.module();
+    const lien = lireLien(window.location.hash.slice(1));
+    if (!lien) return false;
+    window.history.replaceState(null, '', window.location.pathname + window.location.search);
+    if (lien.erreur) {
+      message(lien.erreur + ' ; la source de l\'editeur est inchangee', true);
+      return false;
+    }
+    const position = octetBinaire(lien.source);
+    if (position >= 0) {
+      message(`lien mal forme : la source contient l'octet $${M.hexa(lien.source[position], 2)} ; la source de l'editeur est inchangee`, true);
+      return false;
+    }
+    const reglages = M.lireOptionsPage(lien.options);
+    if (reglages.erreur) {
+      message('lien mal forme : ' + reglages.erreur + ' ; la source de l\'editeur est inchangee', true);
+      return false;
+    }
+    if (!remplacerSource('lien.acc', texteDesOctets(lien.source), lien.options.join(' '))) return false;
+    page.assembler();
+    return true;
+  }
+
+  async function donnerLien() {
+    const source = page.source.ecrite(await page.modulePret);
+    if (source.erreur) {
+      message(source.erreur, true);
+      return;
+    }
+    const adresse = window.location.href.replace(/#.*$/, '') + '#' + ecrireLien(source.octets, motsDesOptions($('options').value));
+    message('Lien vers cette source et ses donnees -s et -e :\n' + adresse);
+    if (navigator.clipboard)
+      navigator.clipboard.writeText(adresse).then(
+        () => ajouterMessage('(copie dans le presse-papiers)'),
+        () => ajouterMessage('(a copier : le presse-papiers est refuse ici)'),
+      );
+  }
+
+  for (const exemple of exemples) {
+    const option = document.createElement('option');
+    option.value = exemple.nom;
+    option.textContent = exemple.nom;
+    $('exemples').append(option);
+  }
+  $('exemples').addEventListener('change', () => choisirExemple($('exemples').value));
+  $('lien').addEventListener('click', () => donnerLien());
+  return { ouvrirLien };
+}
