@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "formspp_export.h"
+#include "nombres_texte.h"
 #include "textes_machine.h"
 #include "trace_rapport.h"
 
