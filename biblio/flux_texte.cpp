@@ -1,7 +1,6 @@
 // flux_texte.cpp — CR LF text file streams.
 #include "flux_texte.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ios>
@@ -33,81 +32,19 @@ tampon_ecriture_crlf::~tampon_ecriture_crlf()
 bool tampon_ecriture_crlf::ouvrir(const String& nom)
 {
     fermer();
-    internal_echec = false;
-    internal_fichier = ouvrir_en_ecriture(nom);
-    return internal_fichier >= 0;
+    attacher(ouvrir_en_ecriture(nom), false);
+    return est_ouvert();
 }
 
 bool tampon_ecriture_crlf::fermer()
 {
-    if (internal_fichier < 0)
-        return !internal_echec;
-    vider();
-    if (::close(internal_fichier) != 0)
-        internal_echec = true;
-    internal_fichier = -1;
-    return !internal_echec;
-}
-
-// Inlined into its callers, sync above all: a log flushed line by line calls it for every
-// line, and each call left between the system's write and the trace writer costs more than
-// its instructions (bench/lancer), most likely a return mispredicted after the system call.
-__attribute__((always_inline)) inline bool tampon_ecriture_crlf::vider()
-{
-    const std::size_t reste = static_cast<std::size_t>(internal_rempli);
-    internal_rempli = 0;
-    if (internal_fichier < 0) {
-        internal_echec = internal_echec || reste > 0;
-        return reste == 0;
-    }
-    if (!ecrire_tout(internal_fichier, internal_tampon, reste)) {
-        internal_echec = true;
-        return false;
-    }
-    return true;
-}
-
-tampon_ecriture_crlf::int_type tampon_ecriture_crlf::overflow(int_type c)
-{
-    if (traits_type::eq_int_type(c, traits_type::eof()))
-        return traits_type::not_eof(c);
-    const char caractere = traits_type::to_char_type(c);
-    return xsputn(&caractere, 1) == 1 ? c : traits_type::eof();
-}
-
-std::streamsize tampon_ecriture_crlf::xsputn(const char* texte, std::streamsize n)
-{
-    std::streamsize ecrits = 0;
-    while (ecrits < n) {
-        // Room for the piece and, at its end, a CR LF pair.
-        if (taille_tampon - internal_rempli < 2 && !vider())
-            return ecrits;
-        const std::streamsize place = taille_tampon - internal_rempli - 1;
-        const auto morceau = static_cast<std::size_t>(std::min(n - ecrits, place));
-        const char* debut = texte + ecrits;
-        const char* fin_ligne = static_cast<const char*>(std::memchr(debut, '\n', morceau));
-        const std::size_t longueur = fin_ligne != nullptr ? static_cast<std::size_t>(fin_ligne - debut) : morceau;
-        std::memcpy(internal_tampon + internal_rempli, debut, longueur);
-        internal_rempli += static_cast<int>(longueur);
-        ecrits += static_cast<std::streamsize>(longueur);
-        if (fin_ligne != nullptr) {
-            internal_tampon[internal_rempli++] = '\r';
-            internal_tampon[internal_rempli++] = '\n';
-            ++ecrits;
-        }
-    }
-    return ecrits;
-}
-
-bool tampon_ecriture_crlf::ecrire_ligne(const char* texte, std::size_t n)
-{
-    return xsputn(texte, static_cast<std::streamsize>(n)) == static_cast<std::streamsize>(n) && xsputn("\n", 1) == 1
-           && vider();
-}
-
-int tampon_ecriture_crlf::sync()
-{
-    return vider() ? 0 : -1;
+    if (descripteur() < 0)
+        return erreur() == 0;
+    sync();
+    if (::close(descripteur()) != 0)
+        garder_erreur(errno);
+    detacher();
+    return erreur() == 0;
 }
 
 tampon_lecture_crlf::~tampon_lecture_crlf()

@@ -12,15 +12,15 @@
 #include <streambuf>
 
 #include "Stringpp.h"
+#include "tampon_ecriture.h"
 
-// Writes a file through a buffer of its own, each '\n' as the two bytes CR LF. A flush hands
-// everything written so far to the system in one write, so that what was flushed is in the
-// file even if the process then stops.
-class tampon_ecriture_crlf : public std::streambuf {
+// Writes a file through a buffer of its own (tampon_ecriture.h), each '\n' as the two bytes
+// CR LF. A flush hands everything written so far to the system in one write, so that what
+// was flushed is in the file even if the process then stops; ecrire_ligne writes a line and
+// flushes it in one call.
+class tampon_ecriture_crlf : public tampon_ecriture {
 public:
-    tampon_ecriture_crlf() = default;
-    tampon_ecriture_crlf(const tampon_ecriture_crlf&) = delete;
-    tampon_ecriture_crlf& operator=(const tampon_ecriture_crlf&) = delete;
+    tampon_ecriture_crlf() : tampon_ecriture(true) {}
     // Writes what is pending and closes the file.
     ~tampon_ecriture_crlf() override;
 
@@ -28,32 +28,10 @@ public:
     // the links that may be followed are, a FIFO is refused at once); false when it cannot be
     // opened for writing.
     bool ouvrir(const String& nom);
-    bool est_ouvert() const { return internal_fichier >= 0; }
+    bool est_ouvert() const { return descripteur() >= 0; }
     // Writes what is pending and closes the file; false when a byte could not be written
     // (now or before) or the file could not be closed.
     bool fermer();
-    // Adds the text and a line end, then hands everything pending to the system in one
-    // write: the same bytes as sputn of the text and "\n" followed by pubsync, in one call,
-    // for a log written and flushed line by line. False on a write error.
-    bool ecrire_ligne(const char* texte, std::size_t n);
-
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* texte, std::streamsize n) override;
-    int sync() override;
-
-private:
-    static const int taille_tampon = 8192;
-
-    // Writes the buffer to the file and empties it; false on a write error.
-    bool vider();
-
-    int internal_fichier = -1;
-    bool internal_echec = false;
-    int internal_rempli = 0;
-    // Characters pass through overflow and xsputn only (no put area), so that every '\n'
-    // is seen and converted.
-    char internal_tampon[taille_tampon];
 };
 
 // Why a file is not opened or read (ouvrir_fichier_ordinaire, lire_fichier_texte).

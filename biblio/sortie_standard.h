@@ -7,46 +7,18 @@
 #define BIBLIO_SORTIE_STANDARD_H
 
 #include <ostream>
-#include <streambuf>
 
 #include "Stringpp.h"
+#include "tampon_ecriture.h"
 
-// Writes to a descriptor (not owned, not closed) through a buffer of its own, handed to the
-// system (write) when it is full, on a flush, and, when the descriptor is a terminal, as soon
-// as a write holds a line end (line by line, as the C library writes its standard output
-// there). The first
-// write that fails is kept with the system's reason (errno); from then on nothing is handed
-// to the system any more and every write fails at once, so that the stream writing through
-// it goes bad.
-class tampon_descripteur : public std::streambuf {
+// Writes to a descriptor (not owned, not closed) through a buffer of its own
+// (tampon_ecriture.h), handed to the system when it is full, on a flush, and, when the
+// descriptor is a terminal, as soon as a write holds a line end (line by line, as the C
+// library writes its standard output there). The first write that fails is kept with the
+// system's reason (erreur()); nothing is written after it.
+class tampon_descripteur : public tampon_ecriture {
 public:
     explicit tampon_descripteur(int descripteur);
-    tampon_descripteur(const tampon_descripteur&) = delete;
-    tampon_descripteur& operator=(const tampon_descripteur&) = delete;
-    // Writes what is pending.
-    ~tampon_descripteur() override;
-
-    // The errno of the first write that failed; 0 while none has.
-    int erreur() const { return internal_erreur; }
-
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* texte, std::streamsize n) override;
-    int sync() override;
-
-private:
-    static const int taille_tampon = 8192;
-
-    // Hands the buffer to the system and empties it; false when a write failed (now or before).
-    bool vider();
-
-    int internal_descripteur;
-    bool internal_par_ligne;
-    int internal_erreur = 0;
-    int internal_rempli = 0;
-    // No put area: every character passes through overflow and xsputn, where the line ends
-    // are seen.
-    char internal_tampon[taille_tampon];
 };
 
 // While it lives, std::cout writes to descriptor 1 through a tampon_descripteur (what it

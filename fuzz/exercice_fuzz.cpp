@@ -15,6 +15,7 @@
 #include <set>
 
 #include "boucle_afl.h"
+#include "nombres_texte.h"
 #include "resultats.h"
 
 static void faute(const String& message)

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "boucle_afl.h"
+#include "nombres_texte.h"
 #include "simu.h"
 
 namespace {

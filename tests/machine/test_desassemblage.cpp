@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "nombres_texte.h"
 #include "outils_machine.h"
 #include "textes_machine.h"
 

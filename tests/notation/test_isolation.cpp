@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,7 +166,58 @@ TEST(isolation, un_a_la_fois_dans_l_ordre)
     EXPECT_TRUE(executer_isoles(4, 1, limites_enfant(), [](std::size_t, canal_enfant&) {},
                                 [&](std::size_t k, const resultat_enfant&) { ordre.push_back(k); }));
     EXPECT_EQ((std::vector<std::size_t>{0, 1, 2, 3}), ordre);
-    EXPECT_GE(coeurs_disponibles(), 1u);
+}
+
+// The cores of the process's affinity, as the system lists them in /proc/self/status
+// ("Cpus_allowed_list:\t0-3,8"); 0 when the line is missing.
+unsigned coeurs_selon_proc()
+{
+    std::ifstream etat("/proc/self/status");
+    const std::string cle = "Cpus_allowed_list:";
+    std::string ligne;
+    while (std::getline(etat, ligne)) {
+        if (ligne.compare(0, cle.size(), cle) != 0)
+            continue;
+        unsigned nombre = 0;
+        std::istringstream liste(ligne.substr(cle.size()));
+        std::string plage;
+        while (std::getline(liste, plage, ',')) {
+            const std::size_t tiret = plage.find('-');
+            const unsigned long debut = std::stoul(plage);
+            const unsigned long fin = tiret == std::string::npos ? debut : std::stoul(plage.substr(tiret + 1));
+            nombre += static_cast<unsigned>(fin - debut + 1);
+        }
+        return nombre;
+    }
+    return 0;
+}
+
+// The count is the affinity's: the one the system gives by another route, and, in a child
+// held to one core, then to two (when the process has two), that many.
+TEST(isolation, coeurs_disponibles_selon_l_affinite)
+{
+    EXPECT_EQ(coeurs_selon_proc(), coeurs_disponibles());
+    cpu_set_t permis;
+    ASSERT_EQ(0, ::sched_getaffinity(0, sizeof permis, &permis));
+    std::vector<std::size_t> coeurs;
+    for (std::size_t k = 0; k < CPU_SETSIZE; ++k)
+        if (CPU_ISSET(k, &permis))
+            coeurs.push_back(k);
+    for (std::size_t nombre = 1; nombre <= std::min<std::size_t>(2, coeurs.size()); ++nombre) {
+        const pid_t enfant = ::fork();
+        ASSERT_LE(0, enfant);
+        if (enfant == 0) {
+            cpu_set_t tenus;
+            CPU_ZERO(&tenus);
+            for (std::size_t k = 0; k < nombre; ++k)
+                CPU_SET(coeurs[k], &tenus);
+            ::_exit(::sched_setaffinity(0, sizeof tenus, &tenus) == 0 ? static_cast<int>(coeurs_disponibles()) : 255);
+        }
+        int statut = 0;
+        ASSERT_EQ(enfant, ::waitpid(enfant, &statut, 0));
+        ASSERT_TRUE(WIFEXITED(statut)) << nombre;
+        EXPECT_EQ(static_cast<int>(nombre), WEXITSTATUS(statut)) << "enfant tenu a " << nombre << " coeur(s)";
+    }
 }
 
 // More children asked at once than descriptors allow: the others wait for a child's end,

@@ -1,7 +1,7 @@
 // The decimal-only numbers: counts, limits and points, which "$" does not give.
 #include <gtest/gtest.h>
 
-#include "textes_machine.h"
+#include "nombres_texte.h"
 
 // At each caller's bounds (-p and pas_max: 1 to 4294967295, points: 0 to 1000, tarvik-note's
 // -j: 1 to 1024, -m: 16 to 1048576): the bounds, one outside each, the same value in

@@ -1,6 +1,7 @@
 // tarvik-simu's arguments read into options: numbers, names, and what each option gives.
 #include <gtest/gtest.h>
 
+#include "nombres_texte.h"
 #include "options_simu.h"
 
 TEST(Options, Nombres)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "assemblage.h"
+#include "nombres_texte.h"
 #include "rendus.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "fichier_sur.h"
+#include "nombres_texte.h"
 
 const char* texte_fin(fin_attendue fin)
 {

@@ -11,6 +11,7 @@
 
 #include "chargement_module.h"
 #include "ecriture_fichiers.h"
+#include "nombres_texte.h"
 #include "sortie_standard.h"
 #include "fenetres_note.h"
 #include "texte_utf8.h"

@@ -8,6 +8,7 @@
 
 #include "decodage.h"
 #include "formspp_export.h"
+#include "nombres_texte.h"
 #include "textes_machine.h"
 #include "trace_rapport.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "nombres_texte.h"
 #include "textes_machine.h"
 
 // Columns of the report, in characters; a field after the first begins with its space.

@@ -3,14 +3,7 @@
 
 #include <string>
 
-String hexa(unsigned valeur, int chiffres)
-{
-    static const char chiffres_hexa[] = "0123456789ABCDEF";
-    String texte(static_cast<std::size_t>(chiffres), '0');
-    for (int k = chiffres - 1; k >= 0; --k, valeur >>= 4)
-        texte[static_cast<std::size_t>(k)] = chiffres_hexa[valeur & 0xF];
-    return texte;
-}
+#include "nombres_texte.h"
 
 instruction_lue lire_instruction(const uint8_t* memoire, uint16_t adresse)
 {

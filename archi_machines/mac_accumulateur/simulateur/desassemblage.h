@@ -9,9 +9,6 @@
 #include "chargement.h"
 #include "decodage.h"
 
-// The hexadecimal digits of the chiffres low nibbles of valeur, in capitals ("0A", "01FF").
-String hexa(unsigned valeur, int chiffres);
-
 // The instruction at an address as the machine fetches it: its first byte decoded, then its
 // operand bytes (from $0000 again past $FFFF).
 struct instruction_lue {

@@ -6,6 +6,7 @@
 
 #include "assemblage.h"
 #include "desassemblage.h"
+#include "nombres_texte.h"
 
 namespace {
 

@@ -1,12 +1,15 @@
 // machine.cpp — the machine's steps, its runs and its history.
 //
-// The run is one loop over the first byte at PC, a switch of 256 cases, each made at
-// compile time from the decoding of its byte (decodage.h): the mode's operand, the
-// instruction's effect, the next PC. The registers live in local variables while it runs;
-// memory is one array, and only the two port addresses lead to a call. The loop is made
-// three times: the fast one (executer), and the followed one (slices), which records each
-// step's delta for retour, with and without looking for breakpoints (a machine without any
-// does not pay for them).
+// A step is execution_en_cours::pas, made at compile time for each of the 256 first bytes
+// from the decoding of its byte (decodage.h): its record, the mode's operand, the
+// instruction's effect (effet), the next PC. The run is one loop that goes from the code of
+// the byte at PC to the next one's, each step inlined in it, so that the registers live in
+// the processor's registers while it runs; memory is one array, and only the two port
+// addresses lead to a call. The loop is made three times: the fast one (executer), and the
+// followed one (slices), which records each step for retour, with and without looking for
+// breakpoints (a machine without any does not pay for them). Its two dispatches, a jump
+// through a table of the bytes' codes and, in WebAssembly, a switch, share the test made
+// before each step and the end of each step.
 #include "machine.h"
 
 #include <algorithm>
@@ -20,27 +23,91 @@
 
 namespace {
 
-// The fields of a recorded step (machine_acc::delta_pas).
-const uint64_t delta_ecriture = uint64_t(1) << 63;
-const uint64_t delta_sortie = uint64_t(1) << 62;
-const uint64_t delta_registres_avant = uint64_t(1) << 61;
-const uint64_t delta_lecture = uint64_t(1) << 50;
-const uint64_t delta_v = uint64_t(1) << 48;
-const uint64_t delta_c = uint64_t(1) << 49;
+// ---- The record of a step ----
+// A recorded step (machine_acc::delta_pas), enough to undo it, in one 64-bit word: recording
+// costs one store a step. Made by the enregistrement_* functions and read back by relire,
+// nowhere else. Its fields:
+//   bits 0-15   PC before the step, in every record;
+//   bit 61      registres: the step may change registers, which were before it X in bits
+//               16-31, A in 32-39, the N Z byte in 40-47, V in bit 48, C in bit 49;
+//   bit 63      ecriture: a STORE wrote memory at the address in bits 16-31, which held the
+//               byte in 32-39 (a STORE changes no register but PC);
+//   bit 62      sortie: that write was to the output port;
+//   bit 50      lecture: the step took a byte from the input port.
+// Neither registres nor ecriture: the step changed PC alone (a branch, NOP, a STORE to the
+// input port's address).
+namespace champ {
+const int mot = 16;    // X, or the address written
+const int octet = 32;  // A, or the byte the write replaced
+const int nz = 40;
+const int v = 48;
+const int c = 49;
+const int lecture = 50;
+const int registres = 61;
+const int sortie = 62;
+const int ecriture = 63;
+}  // namespace champ
 
-inline uint64_t delta_registres(uint16_t pc, uint16_t x, uint8_t a, uint8_t nz, bool v, bool c)
+inline uint64_t bit_pas(int champ)
 {
-    return delta_registres_avant | pc | uint64_t(x) << 16 | uint64_t(a) << 32 | uint64_t(nz) << 40
-           | uint64_t(v) << 48 | uint64_t(c) << 49;
+    return uint64_t(1) << champ;
 }
 
-inline uint64_t delta_ecriture_memoire(uint16_t pc, uint16_t adresse, uint8_t ancien)
+inline uint64_t enregistrement_pc(uint16_t pc)
 {
-    return delta_ecriture | pc | uint64_t(adresse) << 16 | uint64_t(ancien) << 32;
+    return pc;
 }
 
-// What a step tells the loop.
-enum : int { etape_suivante, etape_arret, etape_invalide };
+inline uint64_t enregistrement_registres(uint16_t pc, uint16_t x, uint8_t a, uint8_t nz, bool v, bool c)
+{
+    return bit_pas(champ::registres) | pc | uint64_t(x) << champ::mot | uint64_t(a) << champ::octet
+           | uint64_t(nz) << champ::nz | uint64_t(v) << champ::v | uint64_t(c) << champ::c;
+}
+
+inline uint64_t enregistrement_ecriture(uint16_t pc, uint16_t adresse, uint8_t ancien, bool sortie)
+{
+    return bit_pas(champ::ecriture) | uint64_t(sortie) << champ::sortie | pc | uint64_t(adresse) << champ::mot
+           | uint64_t(ancien) << champ::octet;
+}
+
+// Added to the record of a step that took a byte from the input port.
+inline uint64_t enregistrement_lecture()
+{
+    return bit_pas(champ::lecture);
+}
+
+// A record read back: each field meaningful as its kind says.
+struct pas_relu {
+    uint16_t pc;
+    bool registres;      // the registers before the step: x, a, nz, v, c
+    uint16_t x;
+    uint8_t a;
+    uint8_t nz;
+    bool v, c;
+    bool ecriture;       // a write to memory: adresse_ecrite, ancien_octet, sortie
+    uint16_t adresse_ecrite;
+    uint8_t ancien_octet;
+    bool sortie;
+    bool lecture;
+};
+
+pas_relu relire(uint64_t d)
+{
+    pas_relu r;
+    r.pc = static_cast<uint16_t>(d);
+    r.registres = (d & bit_pas(champ::registres)) != 0;
+    r.ecriture = (d & bit_pas(champ::ecriture)) != 0;
+    r.x = r.adresse_ecrite = static_cast<uint16_t>(d >> champ::mot);
+    r.a = r.ancien_octet = static_cast<uint8_t>(d >> champ::octet);
+    r.nz = static_cast<uint8_t>(d >> champ::nz);
+    r.v = (d & bit_pas(champ::v)) != 0;
+    r.c = (d & bit_pas(champ::c)) != 0;
+    r.sortie = (d & bit_pas(champ::sortie)) != 0;
+    r.lecture = (d & bit_pas(champ::lecture)) != 0;
+    return r;
+}
+
+// ---- One step ----
 
 // Whether the branch inst is taken, from N and Z (the byte nz), V and C.
 template <numero_instruction inst>
@@ -70,6 +137,208 @@ inline bool branchement_pris(uint8_t nz, bool v, bool c)
         return !v;
     else
         return true;  // B
+}
+
+// What a step tells the loop.
+enum class issue_pas { suivante, arret, invalide };
+
+// The machine while a run goes on: the registers, memory and the ports as the loop's own
+// variables (each step is inlined into the loop, so that they stay in the processor's
+// registers), and, for a followed run, where the next step's record goes.
+template <bool suivi>
+struct execution_en_cours {
+    uint8_t* memoire;
+    source_entree* entree;
+    puits_sortie* sortie;
+    uint64_t* delta;  // followed: the ring's head, moved on by each step
+    uint8_t a;
+    uint16_t x;
+    uint16_t pc;
+    uint8_t nz;
+    bool v;
+    bool c;
+
+    // The step of the first byte octet, known at compile time (its decoding, decodage.h):
+    // the record, the mode's operand, the instruction's effect, the next PC; the record's
+    // place moved on after every step (invalide is no step).
+    template <int octet>
+    __attribute__((always_inline)) inline issue_pas pas();
+
+private:
+    __attribute__((always_inline)) void enregistrer(uint64_t enregistrement)
+    {
+        if constexpr (suivi)
+            *delta = enregistrement;
+    }
+    // An operand read: the input port's address takes a byte from the source.
+    __attribute__((always_inline)) uint8_t lire(uint16_t adresse)
+    {
+        if (__builtin_expect(adresse == machine_acc::port_entree, 0)) {
+            if constexpr (suivi)
+                *delta |= enregistrement_lecture();
+            return entree != nullptr ? entree->lire() : 0;
+        }
+        return memoire[adresse];
+    }
+    // A STORE of A: the output port's address is stored and handed to the sink, the input
+    // port's is ignored.
+    __attribute__((always_inline)) void ecrire(uint16_t adresse)
+    {
+        if (__builtin_expect((adresse & 0xFFFE) == machine_acc::port_sortie, 0)) {
+            if (adresse != machine_acc::port_sortie) {
+                enregistrer(enregistrement_pc(pc));
+                return;
+            }
+            enregistrer(enregistrement_ecriture(pc, adresse, memoire[adresse], true));
+            memoire[adresse] = a;
+            if (sortie != nullptr)
+                sortie->ecrire(a);
+            return;
+        }
+        enregistrer(enregistrement_ecriture(pc, adresse, memoire[adresse], false));
+        memoire[adresse] = a;
+    }
+    // The effect of an instruction that is neither a STORE nor a branch on A, X and the
+    // flags, its operand value (if it reads one) in val.
+    template <numero_instruction i>
+    __attribute__((always_inline)) inline void effet(uint8_t val);
+};
+
+template <bool suivi>
+template <numero_instruction i>
+void execution_en_cours<suivi>::effet(uint8_t val)
+{
+    if constexpr (i == inst_load || i == inst_loadi) {
+        a = val;
+        nz = a;
+    } else if constexpr (i == inst_taxl) {
+        x = static_cast<uint16_t>((x & 0xFF00) | a);
+    } else if constexpr (i == inst_taxh) {
+        x = static_cast<uint16_t>((x & 0x00FF) | a << 8);
+    } else if constexpr (i == inst_txla) {
+        a = static_cast<uint8_t>(x);
+        nz = a;
+    } else if constexpr (i == inst_txha) {
+        a = static_cast<uint8_t>(x >> 8);
+        nz = a;
+    } else if constexpr (i == inst_xaxl) {
+        const uint8_t ancien = a;
+        a = static_cast<uint8_t>(x);
+        x = static_cast<uint16_t>((x & 0xFF00) | ancien);
+        nz = a;
+    } else if constexpr (i == inst_xaxh) {
+        const uint8_t ancien = a;
+        a = static_cast<uint8_t>(x >> 8);
+        x = static_cast<uint16_t>((x & 0x00FF) | ancien << 8);
+        nz = a;
+    } else if constexpr (i == inst_mul || i == inst_muli) {
+        const unsigned produit = static_cast<unsigned>(a) * val;
+        a = static_cast<uint8_t>(produit);
+        nz = a;
+        c = produit > 0xFF;
+    } else if constexpr (i == inst_add || i == inst_addi) {
+        const unsigned somme = static_cast<unsigned>(a) + val;
+        const uint8_t r = static_cast<uint8_t>(somme);
+        v = (~(a ^ val) & (a ^ r) & 0x80) != 0;
+        c = somme > 0xFF;
+        a = r;
+        nz = a;
+    } else if constexpr (i == inst_sub || i == inst_subi || i == inst_cmp || i == inst_cmpi) {
+        const uint8_t r = static_cast<uint8_t>(a - val);
+        v = ((a ^ val) & (a ^ r) & 0x80) != 0;
+        c = a < val;
+        nz = r;
+        if constexpr (i == inst_sub || i == inst_subi)
+            a = r;
+    } else if constexpr (i == inst_neg) {
+        v = a == 0x80;
+        c = a != 0;
+        a = static_cast<uint8_t>(-a);
+        nz = a;
+    } else if constexpr (i == inst_and || i == inst_andi) {
+        a &= val;
+        nz = a;
+        v = false;
+    } else if constexpr (i == inst_or || i == inst_ori) {
+        a |= val;
+        nz = a;
+        v = false;
+    } else if constexpr (i == inst_xor || i == inst_xori) {
+        a ^= val;
+        nz = a;
+        v = false;
+    } else if constexpr (i == inst_not) {
+        a = static_cast<uint8_t>(~a);
+        nz = a;
+        v = false;
+    } else if constexpr (i == inst_asr) {
+        c = (a & 1) != 0;
+        a = static_cast<uint8_t>((a >> 1) | (a & 0x80));
+        nz = a;
+        v = false;
+    } else if constexpr (i == inst_lsr) {
+        c = (a & 1) != 0;
+        a = static_cast<uint8_t>(a >> 1);
+        nz = a;
+        v = false;
+    } else if constexpr (i == inst_lsl) {
+        c = (a & 0x80) != 0;
+        a = static_cast<uint8_t>(a << 1);
+        nz = a;
+        v = ((a & 0x80) != 0) != c;
+    } else {
+        static_assert(i == inst_nop, "every instruction of the table has its effect here");
+    }
+}
+
+template <bool suivi>
+template <int octet>
+issue_pas execution_en_cours<suivi>::pas()
+{
+    constexpr octet_decode d = table_decodage[octet];
+    if constexpr (!d.valide) {
+        return issue_pas::invalide;
+    } else {
+        constexpr numero_instruction i = d.inst;
+        // The record: PC alone for what changes nothing else (a branch, NOP), the registers
+        // for the others; a STORE makes its own as it writes.
+        if constexpr (est_branchement(i) || i == inst_nop)
+            enregistrer(enregistrement_pc(pc));
+        else if constexpr (i != inst_store)
+            enregistrer(enregistrement_registres(pc, x, a, nz, v, c));
+        const uint16_t p = pc;
+        uint16_t ea = 0;
+        uint8_t val = 0;
+        if constexpr (d.mode == mode_immediat) {
+            val = memoire[static_cast<uint16_t>(p + 1)];
+        } else if constexpr (d.mode != mode_inherent) {
+            ea = static_cast<uint16_t>(memoire[static_cast<uint16_t>(p + 1)] << 8
+                                       | memoire[static_cast<uint16_t>(p + 2)]);
+            if constexpr (d.mode == mode_indirect)
+                ea = static_cast<uint16_t>(ea + x);
+            if constexpr (lit_une_valeur(i))
+                val = lire(ea);
+        }
+        if constexpr (i == inst_store)
+            ecrire(ea);
+        if constexpr (suivi)
+            ++delta;
+
+        if constexpr (est_branchement(i)) {
+            if (branchement_pris<i>(nz, v, c)) {
+                // The distance counts from the branch's own address (ea is w, or X + w).
+                const uint16_t cible = static_cast<uint16_t>(p + ea);
+                if (cible == p)
+                    return issue_pas::arret;
+                pc = cible;
+                return issue_pas::suivante;
+            }
+        } else if constexpr (i != inst_store) {
+            effet<i>(val);
+        }
+        pc = static_cast<uint16_t>(p + d.taille);
+        return issue_pas::suivante;
+    }
 }
 
 }  // namespace
@@ -176,184 +445,7 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
 #else
 #define APPEL_DISTINCT
 #endif
-template <bool suivi, bool points>
-APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
-{
-    espace* const e = internal_espace.get();
-    uint8_t* const m = e->memoire;
-    source_entree* const entree = internal_entree;
-    puits_sortie* const sortie = internal_sortie;
-    uint8_t a = internal_a;
-    uint16_t x = internal_x;
-    uint16_t pc = internal_pc;
-    uint8_t nz = internal_nz;
-    bool v = internal_v;
-    bool c = internal_c;
-    const uint64_t pas_avant = internal_pas;
-    const uint64_t fin = std::max(pas_avant, std::min(fin_tranche, internal_limite));
-
-    // The followed loop writes each step's delta at delta, the ring's head, which moves on
-    // once the step is done; the count of deltas is made up at the end.
-    // The slice never goes past the ring's end (executer_tranche cuts it there).
-    delta_pas* const premier_delta = internal_deltas.get();
-    delta_pas* delta = premier_delta + internal_tete;
-
-    // An operand read: the input port's address takes a byte from the source.
-    auto lire = [&](uint16_t adresse) __attribute__((always_inline)) -> uint8_t {
-        if (__builtin_expect(adresse == port_entree, 0)) {
-            if constexpr (suivi)
-                *delta |= delta_lecture;
-            return entree != nullptr ? entree->lire() : 0;
-        }
-        return m[adresse];
-    };
-    // A STORE: the output port's address is stored and handed to the sink, the input
-    // port's is ignored.
-    auto ecrire = [&](uint16_t adresse, uint8_t octet) __attribute__((always_inline)) {
-        if (__builtin_expect((adresse & 0xFFFE) == port_sortie, 0)) {
-            if (adresse != port_sortie) {
-                if constexpr (suivi)
-                    *delta = pc;
-                return;
-            }
-            if constexpr (suivi)
-                *delta = delta_ecriture_memoire(pc, adresse, m[adresse]) | delta_sortie;
-            m[adresse] = octet;
-            if (sortie != nullptr)
-                sortie->ecrire(octet);
-            return;
-        }
-        if constexpr (suivi)
-            *delta = delta_ecriture_memoire(pc, adresse, m[adresse]);
-        m[adresse] = octet;
-    };
-
-    // The step of the first byte B, known at compile time.
-    auto etape = [&](auto constante) __attribute__((always_inline)) -> int {
-        constexpr octet_decode d = table_decodage[decltype(constante)::value];
-        if constexpr (!d.valide) {
-            return etape_invalide;
-        } else {
-            constexpr numero_instruction i = d.inst;
-            // The record of the step: PC alone for what changes nothing else (a branch, NOP),
-            // the registers for the others; a STORE makes its own as it writes.
-            if constexpr (suivi) {
-                if constexpr (est_branchement(i) || i == inst_nop)
-                    *delta = pc;
-                else if constexpr (i != inst_store)
-                    *delta = delta_registres(pc, x, a, nz, v, c);
-            }
-            const uint16_t p = pc;
-            uint16_t ea = 0;
-            uint8_t val = 0;
-            if constexpr (d.mode == mode_immediat) {
-                val = m[static_cast<uint16_t>(p + 1)];
-            } else if constexpr (d.mode != mode_inherent) {
-                ea = static_cast<uint16_t>(m[static_cast<uint16_t>(p + 1)] << 8 | m[static_cast<uint16_t>(p + 2)]);
-                if constexpr (d.mode == mode_indirect)
-                    ea = static_cast<uint16_t>(ea + x);
-                if constexpr (lit_une_valeur(i))
-                    val = lire(ea);
-            }
-
-            if constexpr (i == inst_load || i == inst_loadi) {
-                a = val;
-                nz = a;
-            } else if constexpr (i == inst_store) {
-                ecrire(ea, a);
-            } else if constexpr (i == inst_taxl) {
-                x = static_cast<uint16_t>((x & 0xFF00) | a);
-            } else if constexpr (i == inst_taxh) {
-                x = static_cast<uint16_t>((x & 0x00FF) | a << 8);
-            } else if constexpr (i == inst_txla) {
-                a = static_cast<uint8_t>(x);
-                nz = a;
-            } else if constexpr (i == inst_txha) {
-                a = static_cast<uint8_t>(x >> 8);
-                nz = a;
-            } else if constexpr (i == inst_xaxl) {
-                const uint8_t ancien = a;
-                a = static_cast<uint8_t>(x);
-                x = static_cast<uint16_t>((x & 0xFF00) | ancien);
-                nz = a;
-            } else if constexpr (i == inst_xaxh) {
-                const uint8_t ancien = a;
-                a = static_cast<uint8_t>(x >> 8);
-                x = static_cast<uint16_t>((x & 0x00FF) | ancien << 8);
-                nz = a;
-            } else if constexpr (i == inst_mul || i == inst_muli) {
-                const unsigned produit = static_cast<unsigned>(a) * val;
-                a = static_cast<uint8_t>(produit);
-                nz = a;
-                c = produit > 0xFF;
-            } else if constexpr (i == inst_add || i == inst_addi) {
-                const unsigned somme = static_cast<unsigned>(a) + val;
-                const uint8_t r = static_cast<uint8_t>(somme);
-                v = (~(a ^ val) & (a ^ r) & 0x80) != 0;
-                c = somme > 0xFF;
-                a = r;
-                nz = a;
-            } else if constexpr (i == inst_sub || i == inst_subi || i == inst_cmp || i == inst_cmpi) {
-                const uint8_t r = static_cast<uint8_t>(a - val);
-                v = ((a ^ val) & (a ^ r) & 0x80) != 0;
-                c = a < val;
-                nz = r;
-                if constexpr (i == inst_sub || i == inst_subi)
-                    a = r;
-            } else if constexpr (i == inst_neg) {
-                v = a == 0x80;
-                c = a != 0;
-                a = static_cast<uint8_t>(-a);
-                nz = a;
-            } else if constexpr (i == inst_and || i == inst_andi) {
-                a &= val;
-                nz = a;
-                v = false;
-            } else if constexpr (i == inst_or || i == inst_ori) {
-                a |= val;
-                nz = a;
-                v = false;
-            } else if constexpr (i == inst_xor || i == inst_xori) {
-                a ^= val;
-                nz = a;
-                v = false;
-            } else if constexpr (i == inst_not) {
-                a = static_cast<uint8_t>(~a);
-                nz = a;
-                v = false;
-            } else if constexpr (i == inst_asr) {
-                c = (a & 1) != 0;
-                a = static_cast<uint8_t>((a >> 1) | (a & 0x80));
-                nz = a;
-                v = false;
-            } else if constexpr (i == inst_lsr) {
-                c = (a & 1) != 0;
-                a = static_cast<uint8_t>(a >> 1);
-                nz = a;
-                v = false;
-            } else if constexpr (i == inst_lsl) {
-                c = (a & 0x80) != 0;
-                a = static_cast<uint8_t>(a << 1);
-                nz = a;
-                v = ((a & 0x80) != 0) != c;
-            } else if constexpr (est_branchement(i)) {
-                if (branchement_pris<i>(nz, v, c)) {
-                    // The distance counts from the branch's own address (ea is w, or X + w).
-                    const uint16_t cible = static_cast<uint16_t>(p + ea);
-                    if (cible == p)
-                        return etape_arret;
-                    pc = cible;
-                    return etape_suivante;
-                }
-            } else {
-                static_assert(i == inst_nop, "every instruction of the table has its effect here");
-            }
-            pc = static_cast<uint16_t>(p + d.taille);
-            return etape_suivante;
-        }
-    };
-
-    // restant counts the steps the limit or the slice still allows.
+// X(0x00) to X(0xFF): the code of each first byte in the loop.
 #define LISTE_16(X, H)                                                                                    \
     X(H##0) X(H##1) X(H##2) X(H##3) X(H##4) X(H##5) X(H##6) X(H##7) X(H##8) X(H##9) X(H##A) X(H##B) \
     X(H##C) X(H##D) X(H##E) X(H##F)
@@ -361,119 +453,116 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
     LISTE_16(X, 0x0) LISTE_16(X, 0x1) LISTE_16(X, 0x2) LISTE_16(X, 0x3) LISTE_16(X, 0x4) LISTE_16(X, 0x5) \
     LISTE_16(X, 0x6) LISTE_16(X, 0x7) LISTE_16(X, 0x8) LISTE_16(X, 0x9) LISTE_16(X, 0xA) LISTE_16(X, 0xB) \
     LISTE_16(X, 0xC) LISTE_16(X, 0xD) LISTE_16(X, 0xE) LISTE_16(X, 0xF)
+
+template <bool suivi, bool points>
+APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
+{
+    espace* const e = internal_espace.get();
+    const uint64_t pas_avant = internal_pas;
+    const uint64_t fin = std::max(pas_avant, std::min(fin_tranche, internal_limite));
+    // The followed run writes each step's record at the ring's head, which moves on once the
+    // step is done; the count of records is made up at the end. The slice never goes past
+    // the ring's end (executer_tranche cuts it there).
+    delta_pas* const premier_delta = internal_deltas.get();
+    execution_en_cours<suivi> etat{e->memoire, internal_entree, internal_sortie,
+                                   premier_delta + internal_tete, internal_a, internal_x, internal_pc,
+                                   internal_nz, internal_v, internal_c};
+    // The steps the limit or the slice still allows.
     const uint64_t restant_initial = fin - pas_avant;
     uint64_t restant = restant_initial;
     fin_execution resultat;
-    // The step of byte B, then what its end asks: leave the loop, or the next step.
-#define ETAPE(B)                                                              \
-    {                                                                         \
-        const int issue = etape(std::integral_constant<int, (B)>{});          \
-        if (issue == etape_invalide) {                                        \
-            ++restant;                                                        \
-            resultat = fin_execution::instruction_invalide;                   \
-            goto sortie;                                                      \
-        }                                                                     \
-        if constexpr (suivi)                                                  \
-            ++delta;                                                          \
-        if (issue == etape_arret) {                                           \
-            resultat = fin_execution::arret;                                  \
-            goto sortie;                                                      \
-        }                                                                     \
-    }
 
+    // Before the step at PC, the one test of both dispatches: the run ends when the limit's
+    // or the slice's steps are done (aucune, the limit told apart at the end), or, when it
+    // looks at them, on a breakpoint at PC.
+    auto fin_avant_pas = [&](uint16_t pc, bool regarder_point) __attribute__((always_inline)) {
+        if (__builtin_expect(restant == 0, 0)) {
+            resultat = fin_execution::aucune;
+            return true;
+        }
+        if constexpr (points) {
+            if (__builtin_expect(e->points_arret[pc] != 0, 0) && regarder_point) {
+                resultat = fin_execution::point_arret;
+                return true;
+            }
+        }
+        --restant;
+        return false;
+    };
+    // The step of the first byte B (an std::integral_constant), then whether the run ends
+    // with it: the stop rule, or a byte that is no instruction (no step: its count given back).
+    // (The machine is handed to both tests, never captured: held by a closure, it would stay
+    // in memory instead of the processor's registers.)
+    auto fin_par_le_pas = [&restant, &resultat](execution_en_cours<suivi>& machine, auto octet)
+                              __attribute__((always_inline)) {
+        const issue_pas issue = machine.template pas<decltype(octet)::value>();
+        if (__builtin_expect(issue == issue_pas::suivante, 1))
+            return false;
+        if (issue == issue_pas::invalide) {
+            ++restant;
+            resultat = fin_execution::instruction_invalide;
+        } else {
+            resultat = fin_execution::arret;
+        }
+        return true;
+    };
+
+    // A slice's first step leaves the breakpoint it starts on.
 #if defined(__EMSCRIPTEN__)
     // WebAssembly has no jump to a computed address: its compiler makes every such jump go
     // through one switch, with more blocks than a plain loop. A loop over a switch of the 256
     // bytes is what it compiles best.
-    {
-        // A slice's first step leaves the breakpoint it starts on.
-        [[maybe_unused]] bool quitter = quitter_point_arret;
-        for (;;) {
-            if (__builtin_expect(restant == 0, 0))
-                goto fin_tranche_atteinte;
-            if constexpr (points) {
-                if (__builtin_expect(e->points_arret[pc] != 0, 0) && !quitter) {
-                    resultat = fin_execution::point_arret;
-                    goto sortie;
-                }
-                quitter = false;
-            }
-            --restant;
-            switch (m[pc]) {
-#define CAS(B)  \
-    case (B):   \
-        ETAPE(B) \
+    for (bool regarder = !quitter_point_arret; !fin_avant_pas(etat.pc, regarder); regarder = true) {
+        switch (etat.memoire[etat.pc]) {
+#define CAS(B)                                                        \
+    case (B):                                                         \
+        if (fin_par_le_pas(etat, std::integral_constant<int, (B)>{})) \
+            goto sortie;                                              \
         continue;
-                LISTE_256(CAS)
+            LISTE_256(CAS)
 #undef CAS
-            }
         }
     }
 #else
-    // Threaded dispatch: each byte's code ends with the fetch and the jump to the next byte's
+    // Threaded dispatch: each byte's code ends with the test and the jump to the next byte's
     // code, so that each has its own prediction of what follows it.
+    {
 #define ADRESSE_CODE(B) &&code_##B,
-    static const void* const codes[256] = {LISTE_256(ADRESSE_CODE)};
+        static const void* const codes[256] = {LISTE_256(ADRESSE_CODE)};
 #undef ADRESSE_CODE
-
-#define PAS_SUIVANT()                                                                                       \
-    do {                                                                                                    \
-        if (__builtin_expect(restant == 0, 0))                                                              \
-            goto fin_tranche_atteinte;                                                                      \
-        if constexpr (points) {                                                                             \
-            if (__builtin_expect(e->points_arret[pc] != 0, 0)) {                                            \
-                resultat = fin_execution::point_arret;                                                      \
-                goto sortie;                                                                                \
-            }                                                                                               \
-        }                                                                                                   \
-        DISPATCH();                                                                                         \
-    } while (0)
-    // The step at PC, without looking at breakpoints.
-#define DISPATCH()                                                                                          \
-    do {                                                                                                    \
-        --restant;                                                                                          \
-        goto* codes[m[pc]];                                                                                 \
-    } while (0)
-#define CODE(B)      \
-    code_##B : {     \
-        ETAPE(B)     \
-        PAS_SUIVANT(); \
-    }
-
-    // A slice's first step leaves the breakpoint it starts on.
-    if (quitter_point_arret) {
-        if (restant == 0)
-            goto fin_tranche_atteinte;
-        DISPATCH();
-    }
-    PAS_SUIVANT();
-    LISTE_256(CODE)
+        if (fin_avant_pas(etat.pc, !quitter_point_arret))
+            goto sortie;
+        goto* codes[etat.memoire[etat.pc]];
+#define CODE(B)                                                                                                \
+    code_##B : if (fin_par_le_pas(etat, std::integral_constant<int, (B)>{}) || fin_avant_pas(etat.pc, true)) \
+                   goto sortie;                                                                                \
+    goto* codes[etat.memoire[etat.pc]];
+        LISTE_256(CODE)
 #undef CODE
-#undef PAS_SUIVANT
-#undef DISPATCH
+    }
 #endif
-#undef ETAPE
-#undef LISTE_256
-#undef LISTE_16
 
-fin_tranche_atteinte:
-    resultat = fin >= internal_limite ? fin_execution::limite_pas : fin_execution::aucune;
 sortie:
-    internal_a = a;
-    internal_x = x;
-    internal_pc = pc;
-    internal_nz = nz;
-    internal_v = v;
-    internal_c = c;
+    if (resultat == fin_execution::aucune && fin >= internal_limite)
+        resultat = fin_execution::limite_pas;
+    internal_a = etat.a;
+    internal_x = etat.x;
+    internal_pc = etat.pc;
+    internal_nz = etat.nz;
+    internal_v = etat.v;
+    internal_c = etat.c;
     internal_pas = fin - restant;
     internal_fin = resultat;
     if constexpr (suivi) {
-        internal_tete = static_cast<std::size_t>(delta - premier_delta) % internal_capacite;
+        internal_tete = static_cast<std::size_t>(etat.delta - premier_delta) % internal_capacite;
         internal_nombre_deltas = static_cast<std::size_t>(
             std::min<uint64_t>(internal_capacite, internal_nombre_deltas + (restant_initial - restant)));
     }
     return resultat;
 }
+#undef LISTE_256
+#undef LISTE_16
+#undef APPEL_DISTINCT
 
 bool machine_acc::retour()
 {
@@ -481,18 +570,18 @@ bool machine_acc::retour()
         return false;
     internal_tete = internal_tete == 0 ? internal_capacite - 1 : internal_tete - 1;
     --internal_nombre_deltas;
-    const delta_pas d = internal_deltas[internal_tete];
-    internal_pc = static_cast<uint16_t>(d);
-    if (d & delta_ecriture) {
-        internal_espace->memoire[static_cast<uint16_t>(d >> 16)] = static_cast<uint8_t>(d >> 32);
-    } else if (d & delta_registres_avant) {
-        internal_x = static_cast<uint16_t>(d >> 16);
-        internal_a = static_cast<uint8_t>(d >> 32);
-        internal_nz = static_cast<uint8_t>(d >> 40);
-        internal_v = (d & delta_v) != 0;
-        internal_c = (d & delta_c) != 0;
+    const pas_relu d = relire(internal_deltas[internal_tete]);
+    internal_pc = d.pc;
+    if (d.ecriture) {
+        internal_espace->memoire[d.adresse_ecrite] = d.ancien_octet;
+    } else if (d.registres) {
+        internal_x = d.x;
+        internal_a = d.a;
+        internal_nz = d.nz;
+        internal_v = d.v;
+        internal_c = d.c;
     }
-    if ((d & delta_lecture) && internal_entree != nullptr)
+    if (d.lecture && internal_entree != nullptr)
         internal_entree->annuler_lecture();
     --internal_pas;
     internal_fin = fin_execution::aucune;
@@ -514,25 +603,24 @@ changements_pas machine_acc::changements() const
     changements_pas r;
     if (internal_nombre_deltas == 0)
         return r;
-    const delta_pas d = internal_deltas[internal_tete == 0 ? internal_capacite - 1 : internal_tete - 1];
+    const pas_relu d = relire(internal_deltas[internal_tete == 0 ? internal_capacite - 1 : internal_tete - 1]);
     r.pas_enregistre = true;
-    r.adresse = static_cast<uint16_t>(d);
-    if (d & delta_ecriture) {
+    r.adresse = d.pc;
+    if (d.ecriture) {
         r.ecriture = true;
-        r.adresse_ecrite = static_cast<uint16_t>(d >> 16);
-        r.ancien_octet = static_cast<uint8_t>(d >> 32);
-        r.sortie_ecrite = (d & delta_sortie) != 0;
+        r.adresse_ecrite = d.adresse_ecrite;
+        r.ancien_octet = d.ancien_octet;
+        r.sortie_ecrite = d.sortie;
         return r;
     }
-    if (!(d & delta_registres_avant))
+    if (!d.registres)
         return r;
-    const uint8_t nz = static_cast<uint8_t>(d >> 40);
-    r.a = static_cast<uint8_t>(d >> 32) != internal_a;
-    r.x = static_cast<uint16_t>(d >> 16) != internal_x;
-    r.n = ((nz & 0x80) != 0) != n();
-    r.z = (nz == 0) != z();
-    r.v = ((d & delta_v) != 0) != internal_v;
-    r.c = ((d & delta_c) != 0) != internal_c;
-    r.entree_lue = (d & delta_lecture) != 0;
+    r.a = d.a != internal_a;
+    r.x = d.x != internal_x;
+    r.n = ((d.nz & 0x80) != 0) != n();
+    r.z = (d.nz == 0) != z();
+    r.v = d.v != internal_v;
+    r.c = d.c != internal_c;
+    r.entree_lue = d.lecture;
     return r;
 }

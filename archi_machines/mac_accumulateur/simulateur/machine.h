@@ -135,18 +135,15 @@ public:
 
 private:
     // A recorded step, enough to undo it, in one 64-bit word (one store a step): PC before
-    // it in bits 0-15; then, for a STORE that wrote memory, bit 63, the address in bits
-    // 16-31 and the byte it replaced in 32-39 (a STORE changes no register but PC); for a
-    // step that may change registers, bit 61, X in bits 16-31, A in 32-39, the N Z byte in
-    // 40-47, V in 48 and C in 49, as they were before it; a branch, NOP or a STORE to the
-    // input port keep PC alone. Bit 50: the step read the input port; bit 62: it wrote the
-    // output port.
+    // it, and the registers before it or the byte a STORE replaced, whether it read the
+    // input port or wrote the output port. Its fields are made and read in machine.cpp
+    // alone ("The record of a step").
     typedef uint64_t delta_pas;
 
-    // Runs until an end or fin_tranche steps since reset. Followed (suivi), the steps' deltas
-    // are written from the ring's head on: the caller keeps fin_tranche within the ring's
-    // end. With points, each step looks for a breakpoint first, but the first step when
-    // quitter_point_arret.
+    // Runs until an end or fin_tranche steps since reset. Followed (suivi), the steps'
+    // records are written from the ring's head on: the caller keeps fin_tranche within the
+    // ring's end. With points, each step looks for a breakpoint first, but the first step
+    // when quitter_point_arret.
     template <bool suivi, bool points>
     fin_execution boucle(uint64_t fin_tranche, bool quitter_point_arret);
     void vider_historique() { internal_tete = internal_nombre_deltas = 0; }

@@ -1,6 +1,8 @@
 // options_simu.cpp — tarvik-simu's command line.
 #include "options_simu.h"
 
+#include "nombres_texte.h"
+
 bool lire_octets(const String& texte, std::vector<uint8_t>& octets, String& fautive)
 {
     std::size_t debut = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "desassemblage.h"
+#include "nombres_texte.h"
 
 String developper_tabulations(const String& texte)
 {

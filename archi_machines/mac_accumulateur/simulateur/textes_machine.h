@@ -10,14 +10,6 @@
 #include "desassemblage.h"
 #include "machine.h"
 
-// A number as the texts write them, read back: decimal, or hexadecimal after '$', from 0
-// to maximum (any maximum up to 2^64 - 1); false otherwise (a sign, a space, an empty text,
-// a value past maximum, whatever its digits: nothing wraps on the way).
-bool lire_nombre(const String& texte, uint64_t maximum, uint64_t& valeur);
-// The same number in decimal only (what a count, a limit or a number of points is given
-// in: "$" refused), from minimum to maximum; false otherwise.
-bool lire_decimal(const String& texte, uint64_t minimum, uint64_t maximum, uint64_t& valeur);
-
 // "arret a $PPPP apres S pas : A=$AA X=$XXXX N=n Z=z V=v C=c"
 String ligne_etat(const machine_acc& machine);
 // "A=$AA X=$XXXX N=n Z=z V=v C=c": the registers and flags.

@@ -16,6 +16,7 @@
 #include <FL/Fl_Output.H>
 
 #include "desassemblage.h"
+#include "nombres_texte.h"
 
 static const int largeur_fenetre = 980;
 static const int hauteur_fenetre = 650;

@@ -8,6 +8,7 @@
 
 #include "decodage.h"
 #include "desassemblage.h"
+#include "nombres_texte.h"
 
 // Both lists: a fixed-pitch font, and rows of a fixed height, so that a row's place is
 // known without measuring the others.
