@@ -23,6 +23,7 @@ struct options_note {
     String exercice;
     std::vector<String> rendus;
     String dossier = "notes";
+    String feuille;           // -g: the course platform's grading worksheet; empty without
     unsigned paralleles = 0;  // -j; 0: every core
     bool fenetre = false;     // -f
     limites_enfant limites;   // -t and -m
