@@ -96,6 +96,9 @@ const cas_refus_feuille refus[] = {
     {"bareme au lieu de note maximale", "Identifier,Grade,Scale,\"Last modified (grade)\"\n",
      "ligne 1 : colonne \"Maximum Grade\" (\"Note maximale\") absente de l'en-tete : est-ce la feuille d'evaluation d'un devoir "
      "note en points ?"},
+    {"points virgules", "Identifiant;Nom complet;Note;Note maximale\nParticipant1;Aline;;\"10,00\"\n",
+     "ligne 1 : des points-virgules, aucune virgule : enregistrez la feuille en CSV separe par des virgules, comme la "
+     "plateforme l'a ecrite"},
     {"colonne en double", "Identifier,Grade,Grade,\"Maximum Grade\",\"Last modified (grade)\"\n",
      "ligne 1 : colonne \"Grade\" en double dans l'en-tete"},
     {"champs en trop", entete_fr + "Participant1,Aline,Remis,,\"10,00\",-,,\n", "ligne 2 : 8 champs, 7 dans l'en-tete"},

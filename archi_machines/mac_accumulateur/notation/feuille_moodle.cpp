@@ -193,6 +193,13 @@ bool guillemets_moodle(const String& texte)
 bool lire_feuille_moodle(const String& octets, feuille_moodle& feuille, String& erreur)
 {
     feuille = feuille_moodle();
+    // A spreadsheet that saved the file with its own separator: the platform reads commas.
+    const String premiere = octets.substr(0, octets.find_first_of("\r\n"));
+    if (premiere.find(';') != String::npos && premiere.find(',') == String::npos) {
+        erreur = "ligne 1 : des points-virgules, aucune virgule : enregistrez la feuille en CSV separe par des virgules, "
+                 "comme la plateforme l'a ecrite";
+        return false;
+    }
     if (!lire_csv(octets, feuille.csv, erreur))
         return false;
     const std::vector<ligne_csv>& lignes = feuille.csv.lignes;

@@ -74,7 +74,9 @@ struct feuille_moodle {
 // Reads a worksheet: a CSV file whose first row that is not empty is the header, holding
 // the identifier, grade, maximum grade and last modified (grade) columns; every other row
 // that is not empty has as many fields as the header and an identifier ending in digits,
-// no two alike. False with "ligne N : " and why (or why alone, for the header's columns).
+// no two alike. A first line with semicolons and no comma (a spreadsheet that saved the
+// file with its own separator) is refused as such. False with "ligne N : " and why ("feuille
+// vide : ..." alone for a file without a row).
 bool lire_feuille_moodle(const String& octets, feuille_moodle& feuille, String& erreur);
 
 // The worksheet given with -g: the file read (a FIFO or a device never opened, at most
