@@ -142,18 +142,17 @@ String resume(const exercice& exercice, const std::vector<resultat_etudiant>& re
     uint64_t somme = 0;
     for (const resultat_etudiant& r : resultats)
         somme += points_obtenus(exercice, r.correction);
+    // The course platform's files of -g, after the others.
+    String autres;
+    for (const String& nom : moodle)
+        autres += ", " + dossier + "/" + nom;
     char moyenne[64];
     std::snprintf(moyenne, sizeof moyenne, "%.1f",
                   resultats.empty() ? 0.0 : static_cast<double>(somme) / static_cast<double>(resultats.size()));
     return std::to_string(resultats.size()) + " rendu" + (resultats.size() > 1 ? "s" : "") + " corrige"
            + (resultats.size() > 1 ? "s" : "") + ", moyenne " + moyenne + " / " + std::to_string(exercice.total_points())
            + " : " + dossier + "/notes.csv, " + dossier + "/retours/, " + dossier + "/rapport.pdf, " + dossier
-           + "/rapport.txt" + [&] {
-                 String noms;
-                 for (const String& nom : moodle)
-                     noms += ", " + dossier + "/" + nom;
-                 return noms;
-             }() + "\n";
+           + "/rapport.txt" + autres + "\n";
 }
 
 // The report in the viewer, through the windowed module. Without a display, one line.
