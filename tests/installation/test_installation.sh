@@ -217,9 +217,9 @@ cas_simulateur() {
     ! grep -E 'file=[^ ]*(fltk|libX|xcb|fenetres)' "$TRAVAIL/ld.log" || echec "bibliotheque de fenetres chargee"
 }
 
-# The installed grader on the installed example class: the golden notes.csv, no window library
-# loaded; -f finds the installed module, which finds no display (one line, status 0), and the
-# program alone says that the module is missing.
+# The installed grader on the installed example class: the golden notes.csv and filled
+# worksheet, no window library loaded; -f finds the installed module, which finds no display
+# (one line, status 0), and the program alone says that the module is missing.
 cas_notation() {
     local classe=$STAGING/share/doc/tarvik/examples/classe sortie statut
     [[ -x $STAGING/bin/tarvik-note ]] || echec "pas de bin/tarvik-note installe"
@@ -229,6 +229,13 @@ cas_notation() {
     verifier_egal "statut de tarvik-note" "$?" 0
     cmp -s "$TRAVAIL/notes/notes.csv" "$EXEMPLES/classe/notes.csv" || echec "notes.csv : $(cat "$TRAVAIL/notes/notes.csv")"
     ! grep -E 'file=[^ ]*(fltk|libX|xcb|fenetres)' "$TRAVAIL/note.err" || echec "bibliotheque de fenetres chargee"
+    # The installed example class's worksheet, filled in as the golden one.
+    (cd "$classe" && "$STAGING/bin/tarvik-note" exercice.txt rendus/* -g feuille.csv -o "$TRAVAIL/moodle" \
+        >/dev/null 2>"$TRAVAIL/moodle.err")
+    verifier_egal "statut de tarvik-note -g" "$?" 0
+    cmp -s "$TRAVAIL/moodle/feuille_moodle.csv" "$EXEMPLES/classe/feuille_moodle.csv" ||
+        echec "feuille_moodle.csv : $(cat "$TRAVAIL/moodle.err")"
+    [[ -s $TRAVAIL/moodle/retours_moodle.zip ]] || echec "retours_moodle.zip absent"
     [[ -n $(find "$STAGING/lib" -name tarvik_note_fenetres.so -path '*/tarvik/*') ]] ||
         echec "module de tarvik-note non installe sous lib/.../tarvik/"
     local absent=:$((RANDOM % 1000 + 5000))

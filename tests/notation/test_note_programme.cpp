@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "execution.h"
+#include "lecture_zip.h"
 
 namespace fs = std::filesystem;
 
@@ -404,5 +405,107 @@ TEST(note, aide_et_version)
     EXPECT_EQ(0, h.statut);
     EXPECT_NE(String::npos, h.sortie.find("tarvik-note exercice.txt RENDU... [-o DOSSIER] [-j N]"));
 }
+
+// ---- The round trip to the course platform (-g) ----
+
+// The example class with its worksheet: the filled worksheet is the golden one byte for
+// byte, the zip holds each student's feedback in the folder the platform gave, the same
+// bytes whatever -j; a run without -g then removes both files.
+TEST(note, feuille_moodle_de_la_classe)
+{
+    const String dossier = copie_classe();
+    fs::copy(classe + "/feuille.csv", dossier + "/feuille.csv");
+    const std::vector<String> rendus = rendus_de(dossier);
+    const resultat_execution r = noter(arguments("exercice.txt", rendus, {"-g", "feuille.csv", "-j", "1"}), dossier);
+    EXPECT_EQ(0, r.statut) << r.erreur;
+    EXPECT_EQ("", r.erreur);
+    EXPECT_EQ("12 rendus corriges, moyenne 4.8 / 10 : notes/notes.csv, notes/retours/, notes/rapport.pdf, "
+              "notes/rapport.txt, notes/feuille_moodle.csv, notes/retours_moodle.zip\n",
+              r.sortie);
+    EXPECT_EQ(lire_fichier(classe + "/feuille_moodle.csv"), lire_fichier(dossier + "/notes/feuille_moodle.csv"));
+    const String zip = lire_fichier(dossier + "/notes/retours_moodle.zip");
+    const std::vector<fichier_archive> entrees = relire_zip(zip);
+    ASSERT_EQ(rendus.size(), entrees.size());
+    for (std::size_t k = 0; k < rendus.size(); ++k) {
+        // "rendus/Aline Moreau_100231_assignsubmission_file_": the folder as downloaded.
+        const String dossier_rendu = rendus[k].substr(rendus[k].find('/') + 1);
+        EXPECT_EQ(dossier_rendu + "/retour.txt", entrees[k].nom);
+        const String nom = dossier_rendu.substr(0, dossier_rendu.find('_'));
+        EXPECT_EQ(lire_fichier(dossier + "/notes/retours/" + nom + ".txt"), entrees[k].contenu) << nom;
+    }
+    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {"-g", "feuille.csv", "-j", "2", "-o", "j2"}), dossier).statut);
+    EXPECT_EQ(zip, lire_fichier(dossier + "/j2/retours_moodle.zip"));
+
+    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {}), dossier).statut);
+    EXPECT_FALSE(fs::exists(dossier + "/notes/feuille_moodle.csv"));
+    EXPECT_FALSE(fs::exists(dossier + "/notes/retours_moodle.zip"));
+}
+
+// A participant of the worksheet without a submission keeps its row as it was; a submission
+// without a row (a number the worksheet lacks, or no number at all) is said on the standard
+// error with its total, for the teacher to carry by hand; the status stays 0.
+TEST(note, feuille_sans_rendu_et_rendu_sans_ligne)
+{
+    const String dossier = copie_classe();
+    const String entete = "\xEF\xBB\xBFIdentifier,\"Full name\",Grade,\"Maximum Grade\",\"Last modified (grade)\",\"Feedback comments\"\n";
+    ecrire_fichier(dossier + "/feuille.csv", entete + "\"Participant 100231\",\"Aline Moreau\",,10.00,-,\n"
+                                                      "\"Participant 100358\",\"Lea Bernard\",4.00,10.00,-,\"Vu en seance\"\n");
+    ecrire_fichier(dossier + "/libre.acc", "fin:\n        B fin:\nEND");
+    const resultat_execution r = noter({"exercice.txt", "rendus/Aline Moreau_100231_assignsubmission_file_",
+                                        "rendus/Noah Fontaine_100342_assignsubmission_file_", "libre.acc", "-g", "feuille.csv"},
+                                       dossier);
+    EXPECT_EQ(0, r.statut);
+    EXPECT_EQ("tarvik-note : feuille.csv : participant 100342 (Noah Fontaine) absent de la feuille : 9 / 10 a reporter a la "
+              "main\n"
+              "tarvik-note : feuille.csv : libre.acc (libre) sans numero de participant : 1 / 10 a reporter a la main\n",
+              r.erreur);
+    EXPECT_EQ(entete + "\"Participant 100231\",\"Aline Moreau\",10.00,10.00,-,\"10 / 10 points ; tous les cas reussis\"\n"
+                       "\"Participant 100358\",\"Lea Bernard\",4.00,10.00,-,\"Vu en seance\"\n",
+              lire_fichier(dossier + "/notes/feuille_moodle.csv"));
+    const std::vector<fichier_archive> entrees = relire_zip(lire_fichier(dossier + "/notes/retours_moodle.zip"));
+    ASSERT_EQ(2u, entrees.size());
+    EXPECT_EQ("Noah Fontaine_100342_assignsubmission_file_/retour.txt", entrees[1].nom);
+}
+
+struct cas_refus_feuille {
+    const char* nom;
+    String feuille;
+    std::vector<String> options;
+    String erreur;
+};
+
+const String entete_feuille = "Identifiant,Note,\"Note maximale\",\"Derni\xC3\xA8re modification (note)\"\n";
+
+const cas_refus_feuille refus_feuille[] = {
+    {"feuille introuvable", "", {"-g", "absente.csv"}, "tarvik-note : absente.csv : fichier introuvable\n"},
+    {"feuille dossier", "", {"-g", "."}, "tarvik-note : . : pas un fichier ordinaire\n"},
+    {"g sans valeur", "", {"-g"}, "tarvik-note : valeur manquante apres -g\n"},
+    {"g vide", "", {"-g", ""}, "tarvik-note : -g : nom de feuille vide\n"},
+    {"note maximale differente", entete_feuille + "Participant100231,,\"20,00\",-\n", {"-g", "feuille.csv"},
+     "tarvik-note : feuille.csv : ligne 2 : note maximale 20,00 dans la feuille, 10 points dans l'exercice : donnez au "
+     "devoir la note maximale 10 (ou a l'exercice ce total) ; aucune note n'est mise a l'echelle\n"},
+    {"feuille mal formee", entete_feuille + "Participant100231,,\"10,00,-\n", {"-g", "feuille.csv"},
+     "tarvik-note : feuille.csv : ligne 2 : guillemets ouverts jamais fermes\n"},
+};
+
+class note_refus_feuille : public ::testing::TestWithParam<cas_refus_feuille> {};
+
+// A worksheet that cannot be filled stops the run before any grading: status 2, nothing
+// written.
+TEST_P(note_refus_feuille, rien_corrige)
+{
+    const String dossier = copie_classe();
+    if (!GetParam().feuille.empty())
+        ecrire_fichier(dossier + "/feuille.csv", GetParam().feuille);
+    const resultat_execution r =
+        noter(arguments("exercice.txt", {"rendus/Aline Moreau_100231_assignsubmission_file_"}, GetParam().options), dossier);
+    EXPECT_EQ(2, r.statut);
+    EXPECT_EQ(GetParam().erreur, r.erreur);
+    EXPECT_EQ("", r.sortie);
+    EXPECT_FALSE(fs::exists(dossier + "/notes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(table, note_refus_feuille, ::testing::ValuesIn(refus_feuille),
+                         outils_machine::nom_du_cas<cas_refus_feuille>);
 
 }  // namespace

@@ -54,6 +54,19 @@ TEST_P(options_note_lues, options)
     EXPECT_EQ(c.mo << 20, options.limites.octets_memoire);
 }
 
+TEST(options_note, feuille_lue_parmi_les_noms)
+{
+    options_note options;
+    String erreur;
+    ASSERT_TRUE(lire_options_note({"ex.txt", "a", "-g", "-f", "b"}, options, erreur)) << erreur;
+    EXPECT_EQ("-f", options.feuille);
+    EXPECT_FALSE(options.fenetre);
+    EXPECT_EQ((std::vector<String>{"a", "b"}), options.rendus);
+    options_note sans_feuille;
+    ASSERT_TRUE(lire_options_note({"ex.txt", "a"}, sans_feuille, erreur)) << erreur;
+    EXPECT_TRUE(sans_feuille.feuille.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(table, options_note_lues, ::testing::ValuesIn(lectures), outils_machine::nom_du_cas<cas_options>);
 
 struct cas_refus_options {
@@ -69,6 +82,7 @@ const cas_refus_options refus[] = {
     {"t trop grand", {"ex.txt", "a", "-t", "86401"}, "-t : temps invalide : 86401 (en secondes, de 1 a 86400)"},
     {"m trop grand", {"ex.txt", "a", "-m", "1048577"}, "-m : memoire invalide : 1048577 (en Mo, de 16 a 1048576)"},
     {"o vide", {"ex.txt", "a", "-o", ""}, "-o : dossier vide"},
+    {"g vide", {"ex.txt", "a", "-g", ""}, "-g : nom de feuille vide"},
     {"valeur manquante", {"ex.txt", "a", "-j"}, "valeur manquante apres -j"},
     {"exercice seul", {"-f", "ex.txt"}, "aucun rendu a corriger apres l'exercice"},
     {"nom vide apres --", {"ex.txt", "--", ""}, "nom de fichier vide"},

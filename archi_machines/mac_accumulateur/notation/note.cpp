@@ -14,6 +14,7 @@
 #include "nombres_texte.h"
 #include "sortie_standard.h"
 #include "fenetres_note.h"
+#include "retours_moodle.h"
 #include "texte_utf8.h"
 
 const char* const tarvik_note_version = TARVIK_VERSION;
@@ -31,6 +32,7 @@ const char* const message_aide_fin =
     "   syntaxe :\n"
     "\n"
     "         tarvik-note exercice.txt RENDU... [-o DOSSIER] [-j N] [-t SECONDES] [-m MO] [-f]\n"
+    "                     [-g FEUILLE.csv]\n"
     "         tarvik-note -h | -v\n"
     "\n"
     "   Corrige chaque RENDU (un fichier .acc, ou un dossier qui en contient un, au nom de\n"
@@ -41,6 +43,9 @@ const char* const message_aide_fin =
     "   options :\n"
     "\n"
     "      -o DOSSIER     dossier des resultats (notes sans -o)\n"
+    "      -g FEUILLE.csv la feuille d'evaluation telechargee de Moodle : ecrit aussi\n"
+    "                     feuille_moodle.csv (la feuille remplie, notes et commentaires)\n"
+    "                     et retours_moodle.zip (les retours), a deposer dans le devoir\n"
     "      -j N           rendus corriges en meme temps (tous les coeurs sans -j)\n"
     "      -t SECONDES    temps de calcul par rendu, de 1 a 86400 (10 sans -t)\n"
     "      -m MO          memoire par rendu, de 16 a 1048576 Mo (256 sans -m)\n"
@@ -49,7 +54,7 @@ const char* const message_aide_fin =
     "      -v             version\n"
     "\n"
     "   statut : 0 rendus corriges et resultats ecrits, 1 exercice refuse, 2 argument\n"
-    "            invalide, 3 resultat ou sortie standard non ecrit\n"
+    "            ou feuille invalide, 3 resultat ou sortie standard non ecrit\n"
     "\n";
 
 // Writes the text on the descriptor; false with errno set when it could not.
@@ -119,18 +124,23 @@ void corriger_dans_enfant(const exercice& exercice, const rendu& rendu, canal_en
     corriger_source(exercice, source.texte, envoi);
 }
 
-String resume(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, const String& dossier)
+String resume(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, const String& dossier,
+              const std::vector<String>& moodle)
 {
     uint64_t somme = 0;
     for (const resultat_etudiant& r : resultats)
         somme += points_obtenus(exercice, r.correction);
+    // The course platform's files of -g, after the others.
+    String autres;
+    for (const String& nom : moodle)
+        autres += ", " + dossier + "/" + nom;
     char moyenne[64];
     std::snprintf(moyenne, sizeof moyenne, "%.1f",
                   resultats.empty() ? 0.0 : static_cast<double>(somme) / static_cast<double>(resultats.size()));
     return std::to_string(resultats.size()) + " rendu" + (resultats.size() > 1 ? "s" : "") + " corrige"
            + (resultats.size() > 1 ? "s" : "") + ", moyenne " + moyenne + " / " + std::to_string(exercice.total_points())
            + " : " + dossier + "/notes.csv, " + dossier + "/retours/, " + dossier + "/rapport.pdf, " + dossier
-           + "/rapport.txt\n";
+           + "/rapport.txt" + autres + "\n";
 }
 
 // The report in the viewer, through the windowed module. Without a display, one line.
@@ -221,6 +231,13 @@ int tarvik_note_main(int argc, char** argv)
         dire_erreur(options.exercice + " : " + erreur);
         return statut_exercice;
     }
+    // The worksheet read and checked before any grading: one that cannot be filled stops
+    // the run at once, nothing written.
+    feuille_moodle feuille;
+    if (!options.feuille.empty() && !lire_fichier_feuille(options.feuille, exercice.total_points(), feuille, erreur)) {
+        dire_erreur(options.feuille + " : " + erreur);
+        return statut_argument;
+    }
     std::vector<rendu> rendus;
     for (const String& chemin : options.rendus) {
         rendu r;
@@ -272,7 +289,25 @@ int tarvik_note_main(int argc, char** argv)
             dire_erreur("fichier non ecrit : " + nom);
         statut = statut_ecriture;
     }
-    statut = ecrire_sortie(resume(exercice, resultats, options.dossier), statut);
+    std::vector<String> moodle;
+    if (options.feuille.empty()) {
+        retirer_sorties_moodle(options.dossier);
+    } else {
+        std::vector<String> echecs_moodle;
+        std::vector<const resultat_etudiant*> sans_ligne;
+        bool archive = false;
+        if (!ecrire_sorties_moodle(options.dossier, feuille, exercice, resultats, echecs_moodle, sans_ligne, archive)) {
+            for (const String& nom : echecs_moodle)
+                dire_erreur("fichier non ecrit : " + nom);
+            statut = statut_ecriture;
+        }
+        for (const resultat_etudiant* r : sans_ligne)
+            dire_erreur(options.feuille + " : " + message_sans_ligne(exercice, *r));
+        moodle.push_back(nom_feuille_remplie);
+        if (archive)
+            moodle.push_back(nom_archive_retours);
+    }
+    statut = ecrire_sortie(resume(exercice, resultats, options.dossier, moodle), statut);
     if (options.fenetre)
         montrer_rapport(exercice, resultats, options.dossier);
     return statut;

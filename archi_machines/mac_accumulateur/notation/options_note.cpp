@@ -22,6 +22,15 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              options.dossier = valeur;
              return true;
          }},
+        {"-g", true, false,
+         [&](const String& valeur, String& message) {
+             if (valeur.empty()) {
+                 message = "-g : nom de feuille vide";
+                 return false;
+             }
+             options.feuille = valeur;
+             return true;
+         }},
         option_decimale("-j", "nombre", "en decimal", 1, 1024,
                         [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); }),
         option_decimale("-t", "temps", "en secondes", 1, 86400,

@@ -1,5 +1,5 @@
 // options_note.h — tarvik-note's command line read into options: the mode, the exercise and
-// the submissions, the results' folder, the children's number and limits. Read as the
+// the submissions, the results' folder, the course platform's worksheet, the children's number and limits. Read as the
 // simulator's command line is (lire_ligne_de_commande), options anywhere among the names;
 // every wrong argument gives one message line.
 #ifndef NOTATION_OPTIONS_NOTE_H
@@ -16,6 +16,7 @@ struct options_note {
     String exercice;
     std::vector<String> rendus;
     String dossier = "notes";
+    String feuille;           // -g: the course platform's grading worksheet; empty without
     unsigned paralleles = 0;  // -j; 0: every core
     bool fenetre = false;     // -f
     limites_enfant limites;   // -t and -m
