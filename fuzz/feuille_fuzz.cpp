@@ -17,6 +17,7 @@
 
 #include "boucle_afl.h"
 #include "feuille_moodle.h"
+#include "nombres_texte.h"
 
 static void faute(const String& message)
 {
