@@ -1,5 +1,6 @@
-// The page's source and assembler, in the browser: tarvik's own texts and the faulty line
-// marked, the module alive after an error, the log and the machine file downloaded as the
+// The page's source and assembler, in the browser: one parse for Assembler, tarvik's own
+// texts and the faulty line marked, the blanks after END removed as the grader removes them,
+// the module alive after an error, the log and the machine file downloaded as the
 // program writes them, the source saved ending with END, kept across reloads, storage
 // refused or full, a binary file and a 10 MB paste.
 import { test } from 'node:test';

@@ -1,6 +1,7 @@
 // The link that opens the page with a program: #source=<base64url of the source's bytes>
-// with -s and -e data; made by the page's Lien and read back the same; a malformed one
-// says what is wrong and leaves the editor's text as it was.
+// with -s, -e and -m data and the source's name; made by the page's Lien and read back the
+// same; a malformed one says what is wrong, in the page open or in a new tab, and leaves the
+// editor's text as it was; a source too long for a browser's address gets a warning.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';

@@ -2,7 +2,10 @@
 // the examples' README prints, Pas then Retour back to the start, a breakpoint stopping
 // Lancer, Arret during a run without end, the lamps of $FF00 and the switches of $FF01 read
 // by compteur, a machine file dropped on the page or refused, the options read as
-// tarvik-simu reads them, the trace downloaded, memory at an address or a label.
+// tarvik-simu reads them (an option without its value said so), the trace downloaded, memory
+// at an address or a label; Retour taking back its output and the console's count of older
+// writes as tarvik-simu prints the run, the memory view following memory's writes, the byte
+// the switches give and the last one read.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -161,13 +164,17 @@ test('Arret stops a run that never ends, at once, and the page answers meanwhile
   });
 });
 
+// compteur loaded to read the switches, not the README's -e values.
+async function compteurAuxInterrupteurs(page) {
+  await choisirExemple(page, 'compteur');
+  await page.fill('#options', '');
+  await page.press('#options', 'Enter');
+  await page.waitForFunction(() => /^options appliquees/.test(document.getElementById('etat').textContent));
+}
+
 test('the lamps show $FF00 and compteur reads the switches of $FF01: held, pulse, none', async () => {
   await avecPage({}, async (p) => {
-    await choisirExemple(p.page, 'compteur');
-    // The switches, not the README's -e values.
-    await p.page.fill('#options', '');
-    await p.page.press('#options', 'Enter');
-    await p.page.waitForFunction(() => /^options appliquees/.test(document.getElementById('etat').textContent));
+    await compteurAuxInterrupteurs(p.page);
     await basculerPointArret(p.page, 'B tour:');
     const signal = (bit) => p.page.locator('table.signaux tr').nth(1).locator('input').nth(bit);
     const maintenu = (bit) => p.page.locator('table.signaux tr').nth(2).locator('input').nth(bit);
@@ -298,10 +305,16 @@ function tarvikSimu(source, options = []) {
   return { statut: r.status, sortie: r.stdout, erreurs: r.stderr };
 }
 
-test('Retour takes back the output of the steps it undoes: the run done again prints as tarvik-simu', async () => {
+// What the student meets, at a laptop's size and below 1000 px.
+const tailles = [
+  { width: 1366, height: 625 },
+  { width: 800, height: 600 },
+];
+
+for (const taille of [{ width: 1024, height: 768 }, ...tailles]) test(`Retour takes back the output of the steps it undoes: the run done again prints as tarvik-simu (${taille.width}x${taille.height})`, async () => {
   // Step 4 writes the port.
   const source = '        LOADI 0\n        NOP\n        NOP\n        STORE $FF00\n        NOP\nfin:\n        B fin:\nEND';
-  await avecPage({}, async (p) => {
+  await avecPage({ taille }, async (p) => {
     await assemblerSource(p.page, source);
     for (let k = 0; k < 5; ++k) await p.page.click('#pas');
     assert.equal(await p.page.textContent('#console'), 'sortie $00 (0)\n');
@@ -350,8 +363,8 @@ test('an option without its value says so, as tarvik-simu does', async () => {
   });
 });
 
-test('"suivre les ecritures" follows memory\'s writes, not the port\'s', async () => {
-  await avecPage({}, async (p) => {
+for (const taille of tailles) test(`"suivre les ecritures" follows memory's writes, not the port's (${taille.width}x${taille.height})`, async () => {
+  await avecPage({ taille }, async (p) => {
     await assemblerSource(p.page, '        LOADI 5\n        STORE $0300\n        STORE $FF00\n        STORE $FF00\nfin:\n        B fin:\nEND');
     await p.page.click('#pas');
     await p.page.click('#pas');
@@ -363,12 +376,9 @@ test('"suivre les ecritures" follows memory\'s writes, not the port\'s', async (
   });
 });
 
-test('the byte beside the switches is what they give now; the last byte read is labelled so', async () => {
-  await avecPage({}, async (p) => {
-    await choisirExemple(p.page, 'compteur');
-    await p.page.fill('#options', '');
-    await p.page.press('#options', 'Enter');
-    await p.page.waitForFunction(() => /^options appliquees/.test(document.getElementById('etat').textContent));
+for (const taille of tailles) test(`the byte beside the switches is what they give now; the last byte read is labelled so (${taille.width}x${taille.height})`, async () => {
+  await avecPage({ taille }, async (p) => {
+    await compteurAuxInterrupteurs(p.page);
     const signal = (bit) => p.page.locator('table.signaux tr').nth(1).locator('input').nth(bit);
     assert.equal(await p.page.textContent('#octet-lu'), 'aucun');
     await signal(0).check();
