@@ -56,3 +56,34 @@ TEST(AssemblageEnMemoire, LogEnCrlfJusquALErreur)
     for (std::size_t k = r.log.find('\n'); k != String::npos; k = r.log.find('\n', k + 1))
         ASSERT_EQ('\r', r.log[k - 1]) << "every line end is CR LF";
 }
+
+// The blanks after END removed as the grader and the web page remove them, and said when
+// there were some; tarvik itself takes a source as it is.
+TEST(AssemblageEnMemoire, BlancsApresEnd)
+{
+    const struct {
+        const char* source;
+        bool fini;
+        bool retires;
+        const char* apres;
+    } table[] = {
+        {"NOP\nEND\n", true, true, "NOP\nEND"},
+        {"NOP\nend \t\n\n", true, true, "NOP\nend"},
+        {"NOP\nEND", true, false, "NOP\nEND"},
+        {"NOP\nFIN_END\n", false, false, "NOP\nFIN_END\n"},
+        {"NOP\n", false, false, "NOP\n"},
+    };
+    for (const auto& c : table) {
+        String source = c.source;
+        bool retires = !c.retires;
+        EXPECT_EQ(c.fini, finir_par_end(source, retires)) << c.source;
+        EXPECT_EQ(c.retires, retires) << c.source;
+        EXPECT_EQ(c.apres, source) << c.source;
+        // What is removed is what the assembler would refuse.
+        if (c.retires) {
+            EXPECT_EQ(0, assembler_en_memoire(source, "prog").statut) << c.source;
+            EXPECT_EQ(1, assembler_en_memoire(c.source, "prog").statut) << c.source;
+        }
+    }
+    EXPECT_STREQ("blancs et fins de ligne apres END retires", remarque_blancs_apres_end);
+}

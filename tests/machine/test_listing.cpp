@@ -93,6 +93,43 @@ TEST(Listing, ErreursDuSourceSansFinDuProcessus)
     EXPECT_TRUE(assembler_texte("NOP\nEND").assemble);
 }
 
+// Assembler with the program beside it: one parse gives the assembler's texts and files and
+// the listing, each as the separate calls give it.
+TEST(Listing, AssemblageEtListingDUneAnalyse)
+{
+    const struct {
+        const char* nom;
+        String source;
+    } cas[] = {
+        {"assemble", "/* x */\n        ORG $0100\ndebut:\n        LOADI 10\tNOP\nfin:\n        B fin:\nEND"},
+        {"avertissement", "        LOADI 1\n        ORG $0100\nfin:\n        B fin:\nEND"},
+        {"erreur", "LOAD 5\nLOAD LOAD\nEND"},
+        {"etiquette inconnue", "B nulle:\nEND"},
+        {"scanner", String(20000, '1') + "\nEND"},
+    };
+    for (const auto& c : cas) {
+        const unsigned long avant = analyses_faites();
+        const assemblage_liste les_deux = assembler_avec_listing(c.source, "prog");
+        EXPECT_EQ(avant + 1, analyses_faites()) << c.nom;
+        const resultat_assemblage seul = assembler_en_memoire(c.source, "prog");
+        EXPECT_EQ(seul.statut, les_deux.assemblage.statut) << c.nom;
+        EXPECT_EQ(seul.sortie, les_deux.assemblage.sortie) << c.nom;
+        EXPECT_EQ(seul.erreurs, les_deux.assemblage.erreurs) << c.nom;
+        EXPECT_EQ(seul.ligne_erreur, les_deux.assemblage.ligne_erreur) << c.nom;
+        EXPECT_EQ(seul.log, les_deux.assemblage.log) << c.nom;
+        EXPECT_EQ(seul.machine, les_deux.assemblage.machine) << c.nom;
+        const listing_source listing = assembler_texte(c.source);
+        EXPECT_EQ(listing.assemble, les_deux.listing.assemble) << c.nom;
+        EXPECT_EQ(listing.erreur, les_deux.listing.erreur) << c.nom;
+        EXPECT_EQ(listing.fichier_machine, les_deux.listing.fichier_machine) << c.nom;
+        EXPECT_EQ(texte_listing(listing), texte_listing(les_deux.listing)) << c.nom;
+        EXPECT_EQ(listing.lignes_par_adresse, les_deux.listing.lignes_par_adresse) << c.nom;
+        // Each of the separate calls parses once too.
+        EXPECT_EQ(avant + 3, analyses_faites()) << c.nom;
+    }
+    EXPECT_EQ(String("generation de prog.bin\n"), assembler_avec_listing("NOP\nEND", "prog").assemblage.sortie);
+}
+
 TEST(Listing, SourceLuCommeLAssembleurLeLit)
 {
     const String dossier = testing::TempDir();

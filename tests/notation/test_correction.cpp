@@ -140,6 +140,11 @@ TEST(correction, remarque_sur_ce_qui_suit_END)
     EXPECT_EQ("blancs et fins de ligne apres END retires", corriger_source(e, somme + "\n ").remarque);
     EXPECT_EQ("", corriger_source(e, somme).remarque);
     EXPECT_EQ("", corriger_source(e, somme + " ; fin").remarque);
+    // END as the language takes it, in either case: the page's rule (finir_par_end).
+    String minuscule = somme;
+    minuscule.replace(minuscule.rfind("END"), 3, "end");
+    EXPECT_EQ("blancs et fins de ligne apres END retires", corriger_source(e, minuscule + "\n").remarque);
+    EXPECT_TRUE(corriger_source(e, minuscule + "\n").cas[0].reussi);
 }
 
 // The grading a child runs, sent as records, read back as the grader reads them: the same

@@ -261,6 +261,82 @@ TEST(SeanceSimu, SortiesDuPortEffaceesParInit)
     EXPECT_EQ("", seance->sorties().prendre());
 }
 
+// The console says what tarvik-simu prints for the same run: a step undone takes its write
+// back, so that the run done again writes it once; past the journal's bound, the count of
+// the older writes comes first and adds up with the lines to what the command line prints.
+TEST(SeanceSimu, ConsoleCommeLaLigneDeCommande)
+{
+    const String dossier = dossier_temporaire();
+    // 2500 writes: ten count downs from 250.
+    const String dix_rebours = "        LOADI 10\n        STORE $0200\nexterieur:\n        LOADI 250\ntour:\n"
+                               "        STORE $FF00\n        SUBI 1\n        BNE tour:\n        LOAD $0200\n"
+                               "        SUBI 1\n        STORE $0200\n        BNE exterieur:\nfin:\n        B fin:\nEND";
+    const struct {
+        const char* nom;
+        String source;
+        uint64_t cachees;  // the writes before those the journal keeps
+        int pas;           // Pas, then Retour as many times as asked, then the run to its end
+        int retours;
+    } cas[] = {
+        {"retour sur une ecriture", outils_machine::source_a_rebours(2), 0, 5, 2},
+        {"retour sans ecriture", outils_machine::source_a_rebours(2), 0, 3, 1},
+        {"retour au debut", outils_machine::source_a_rebours(3), 0, 4, 4},
+        {"plus que le journal n'en garde", dix_rebours, 1500, 4000, 3},
+    };
+    for (const auto& c : cas) {
+        const String& source = c.source;
+        ecrire_fichier(dossier + "/prog.acc", source);
+        ecrire_fichier(dossier + "/prog.bin", assembler_texte(source).fichier_machine);
+        auto seance = seance_sur(dossier + "/prog.bin");
+        for (int k = 0; k < c.pas; ++k)
+            seance->pas();
+        for (int k = 0; k < c.retours; ++k)
+            EXPECT_TRUE(seance->retour()) << c.nom;
+        EXPECT_EQ(fin_execution::arret, seance->tranche(100000)) << c.nom;
+        const resultat_execution simu =
+            executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), {"prog.bin"}, dossier, {});
+        ASSERT_EQ(0, simu.statut) << c.nom;
+        const String console = seance->texte_console();
+        const uint64_t cachees = seance->sorties().cachees();
+        EXPECT_EQ(c.cachees, cachees) << c.nom;
+        String attendu = simu.sortie;
+        if (cachees > 0) {
+            // The lines not kept are the first ones the command line prints.
+            std::size_t debut = 0;
+            for (uint64_t k = 0; k < cachees; ++k)
+                debut = attendu.find('\n', debut) + 1;
+            attendu = "(" + std::to_string(cachees) + " sorties plus anciennes non montrees)\n" + attendu.substr(debut);
+        }
+        EXPECT_EQ(attendu, console) << c.nom;
+    }
+    // A write undone past the lines kept is taken from the count.
+    journal_sorties journal(2);
+    for (int valeur : {1, 2, 3, 4})
+        journal.ecrire(static_cast<uint8_t>(valeur));
+    journal.retirer_derniere();
+    journal.retirer_derniere();
+    EXPECT_EQ("", journal.lignes());
+    EXPECT_EQ(2u, journal.cachees());
+    journal.retirer_derniere();
+    EXPECT_EQ(1u, journal.cachees());
+    journal.ecrire(9);
+    EXPECT_EQ("sortie $09 (9)\n", journal.lignes());
+}
+
+// The view that follows the writes follows memory's: a write to the output port is the lamps'.
+TEST(SeanceSimu, EcrituresEnMemoireSeules)
+{
+    auto seance = seance_sur(ecrire_programme("        LOADI 7\n        STORE $FF00\n        STORE $0200\nfin:\n        B fin:\nEND"));
+    uint16_t adresse = 0;
+    seance->pas();
+    EXPECT_FALSE(seance->ecriture_memoire(adresse)) << "LOADI writes nothing";
+    seance->pas();
+    EXPECT_FALSE(seance->ecriture_memoire(adresse)) << "the output port";
+    seance->pas();
+    ASSERT_TRUE(seance->ecriture_memoire(adresse));
+    EXPECT_EQ(0x0200, adresse);
+}
+
 // The texts that the window and the page show after each action.
 TEST(SeanceSimu, TextesDesActions)
 {

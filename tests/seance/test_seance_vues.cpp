@@ -124,6 +124,10 @@ TEST(SeanceVues, OptionsDeLaPage)
         {{"-d"}, "option non prise par la page : -d" + refus},
         {{"-p", "10", "-f"}, "option non prise par la page : -f" + refus},
         {{"-p", "10", "prog.bin"}, "option non prise par la page : prog.bin" + refus},
+        // The last value missing: said so, as the command line says it of an option last.
+        {{"-p"}, "valeur manquante apres -p"},
+        {{"-s", "$80:1", "-m"}, "valeur manquante apres -m"},
+        {{"-e", "300", "-p"}, "-e : valeur d'entree invalide : \"300\" (de 0 a 255, ou de $00 a $FF)"},
     };
     for (const auto& c : table) {
         options_simu options;

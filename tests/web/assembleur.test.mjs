@@ -1,5 +1,6 @@
-// The page's source and assembler, in the browser: tarvik's own texts and the faulty line
-// marked, the module alive after an error, the log and the machine file downloaded as the
+// The page's source and assembler, in the browser: one parse for Assembler, tarvik's own
+// texts and the faulty line marked, the blanks after END removed as the grader removes them,
+// the module alive after an error, the log and the machine file downloaded as the
 // program writes them, the source saved ending with END, kept across reloads, storage
 // refused or full, a binary file and a 10 MB paste.
 import { test } from 'node:test';
@@ -94,12 +95,14 @@ test('warnings and the scanner\'s failure are the program\'s texts', async () =>
       ligneMarquee: 2,
     },
     {
-      // The language wants no line end after END: the page writes none, as it saves.
+      // The language wants no line end after END: the page writes none, as it saves, and as
+      // the grader assembles, saying so in one line.
       nom: 'line ends after END: left out, as tarvik wants',
       source: '        NOP\nfin:\n        B fin:\nEND\n\n',
       statut: 0,
       erreurs: /^$/,
       ligneMarquee: 0,
+      remarque: 'blancs et fins de ligne apres END retires',
     },
   ];
   await avecPage({}, async (p) => {
@@ -114,13 +117,42 @@ test('warnings and the scanner\'s failure are the program\'s texts', async () =>
       const attendu = tarvik(c.source.replace(/[\s]+$/, ''));
       assert.equal(attendu.statut, c.statut, c.nom);
       assert.match(attendu.erreurs, c.erreurs, c.nom);
-      assert.equal(await p.page.textContent('#messages'), attendu.erreurs + attendu.sortie, c.nom);
+      assert.equal(await p.page.textContent('#messages'), attendu.erreurs + attendu.sortie + (c.remarque ?? ''), c.nom);
       assert.equal(await p.page.evaluate(() => document.getElementById('messages').classList.contains('erreur')), c.statut !== 0, c.nom);
       assert.equal(await p.page.isDisabled('#telecharger-bin'), c.statut !== 0, c.nom + ': the machine file, when there is one');
       const marquee = await p.page.evaluate(() =>
         [...document.querySelectorAll('#editeur .cm-line')].findIndex((l) => l.classList.contains('ligne-erreur')) + 1,
       );
       assert.equal(marquee, c.ligneMarquee, c.nom + ': the line marked');
+    }
+  });
+});
+
+test('Assembler parses the source once: its texts, its machine file and the program\'s listing', async () => {
+  await avecPage({}, async (p) => {
+    const parses = () => p.page.evaluate(() => Number(document.body.dataset.analyses));
+    for (const [source, charge] of [
+      ['/* un */\n        LOADI 1\nfin:\n        B fin:\nEND', true],
+      ['        LOAD LOAD\nEND', false],
+      ['/* deux */\n        NOP\nfin:\n        B fin:\nEND', true],
+    ]) {
+      // None before the first: the module has parsed nothing else.
+      const avant = (await p.page.evaluate(() => document.body.dataset.analyses)) === undefined ? 0 : await parses();
+      await taperSource(p.page, source);
+      await p.page.evaluate(() => {
+        document.getElementById('messages').textContent = '';
+      });
+      await p.page.click('#assembler');
+      await p.page.waitForFunction(() => document.getElementById('messages').textContent !== '');
+      const attendu = tarvik(source);
+      assert.equal(await p.page.textContent('#messages'), attendu.erreurs + attendu.sortie);
+      assert.equal(await parses(), avant + 1, source);
+      if (charge) {
+        // The listing of that same parse, beside the machine file it gives.
+        assert.match(await p.page.textContent('#origine'), /source prog\.acc/);
+        const lignes = await p.page.evaluate(() => [...document.querySelectorAll('#programme .cm-line')].map((l) => l.textContent));
+        assert.equal(lignes[0], '   1' + ' '.repeat(21) + source.split('\n')[0]);
+      }
     }
   });
 });

@@ -1,10 +1,11 @@
 // The page as a whole, in the browser: opened from file:// it asks nothing of any network
 // (its policy forbids it), an idle page uses no processor, every control is reached with
-// Tab and its focus drawn, it fits a 1024x768 screen and a laptop's; its screenshots.
+// Tab and its focus drawn, it fits a 1024x768 screen and a laptop's (1366x625 inside its
+// browser, with 10 lines of console), and stacks its panes below 1000 px; its screenshots.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
-import { avecPage, capture, lancer, fichierPage } from './outils.mjs';
+import { avecPage, capture, lancer, attendreFinLancer, fichierPage } from './outils.mjs';
 
 test('the page is one file that forbids itself any request', async () => {
   assert.ok(statSync(fichierPage).size <= 1500000);
@@ -118,3 +119,67 @@ for (const taille of [
     });
   });
 }
+
+// The controls a student uses, each to be reached and clicked at every size.
+const commandes = [
+  'ouvrir', 'enregistrer', 'exemples', 'lien', 'assembler', 'onglet-messages', 'onglet-log', 'telecharger-bin',
+  'telecharger-log', 'pas', 'retour', 'lancer', 'init', 'vitesse', 'trace', 'options', 'adresse', 'memoire-avant',
+  'memoire-apres', 'suivre', 'console',
+];
+
+test('a laptop\'s 1366x768 (a viewport of 1366x625): no scrolling, 10 lines of console and its last line whole', async () => {
+  await avecPage({ taille: { width: 1366, height: 625 } }, async (p) => {
+    await p.page.selectOption('#exemples', 'compteur');
+    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'compteur.bin');
+    await lancer(p.page);
+    const mesures = await p.page.evaluate(() => {
+      const c = document.getElementById('console');
+      const boite = c.getBoundingClientRect();
+      // The last line's box: the end of the console's text.
+      const plage = document.createRange();
+      plage.setStart(c.firstChild, c.firstChild.length - 2);
+      plage.setEnd(c.firstChild, c.firstChild.length - 1);
+      const fin = plage.getBoundingClientRect();
+      return {
+        debordement: [document.documentElement.scrollWidth - innerWidth, document.documentElement.scrollHeight - innerHeight],
+        lignes: c.clientHeight / parseFloat(getComputedStyle(c).lineHeight),
+        largeurCachee: c.scrollWidth - c.clientWidth,
+        finDansLaBoite: fin.bottom <= boite.bottom && fin.right <= boite.right && boite.bottom <= innerHeight,
+      };
+    });
+    assert.deepEqual(mesures.debordement, [0, 0], 'nothing outside the window');
+    assert.ok(mesures.lignes >= 10, `${mesures.lignes} lines of console`);
+    assert.equal(mesures.largeurCachee, 0, 'no line behind a scroll bar');
+    assert.ok(mesures.finDansLaBoite, 'the final state line shown whole');
+    assert.match(await p.page.textContent('#console'), /C=0\n$/);
+    await capture(p.page, 'page-1366x625');
+  });
+});
+
+test('below 1000 px (800x600): the panes one under the other, every control reached and clicked, long messages wrapped', async () => {
+  await avecPage({ taille: { width: 800, height: 600 } }, async (p) => {
+    await p.page.selectOption('#exemples', 'somme');
+    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'somme.bin');
+    await p.page.click('#lien');
+    await p.page.waitForFunction(() => /\n\((copie|a copier)/.test(document.getElementById('messages').textContent));
+    const mesures = await p.page.evaluate(() => {
+      const gauche = document.getElementById('gauche').getBoundingClientRect();
+      const droite = document.getElementById('droite').getBoundingClientRect();
+      const m = document.getElementById('messages');
+      return {
+        empiles: gauche.bottom <= droite.top && droite.width > 700,
+        largeur: document.documentElement.scrollWidth - innerWidth,
+        messages: m.scrollWidth - m.clientWidth,
+      };
+    });
+    assert.deepEqual(mesures, { empiles: true, largeur: 0, messages: 0 });
+    await capture(p.page, 'page-800x600-haut');
+    // Each control scrolled into view and able to take a click (nothing over it).
+    for (const id of commandes) await p.page.locator('#' + id).click({ trial: true });
+    await p.page.locator('table.signaux input').last().click({ trial: true });
+    await p.page.click('#lancer');
+    await attendreFinLancer(p.page);
+    await p.page.locator('#console').scrollIntoViewIfNeeded();
+    await capture(p.page, 'page-800x600');
+  });
+});

@@ -2,11 +2,15 @@
 // the examples' README prints, Pas then Retour back to the start, a breakpoint stopping
 // Lancer, Arret during a run without end, the lamps of $FF00 and the switches of $FF01 read
 // by compteur, a machine file dropped on the page or refused, the options read as
-// tarvik-simu reads them, the trace downloaded, memory at an address or a label.
+// tarvik-simu reads them (an option without its value said so), the trace downloaded, memory
+// at an address or a label; Retour taking back its output and the console's count of older
+// writes as tarvik-simu prints the run, the memory view following memory's writes, the byte
+// the switches give and the last one read.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   avecPage,
@@ -152,7 +156,7 @@ test('Arret stops a run that never ends, at once, and the page answers meanwhile
     assert.equal((await registres(p.page))['reg-pas'], String(pas));
     // The writes to $FF00 of so many steps: the last ones in the console, the others counted.
     const console_ = await p.page.textContent('#console');
-    assert.match(console_, /\n\(\d+ sorties plus anciennes non montrees\)\n/);
+    assert.match(console_, /^\(\d+ sorties plus anciennes non montrees\)\n/);
     assert.match(console_, /(sortie \$[0-9A-F]{2} \(\d+\)\n)+$/);
     // Stopped, it goes on from there.
     await p.page.click('#pas');
@@ -160,13 +164,17 @@ test('Arret stops a run that never ends, at once, and the page answers meanwhile
   });
 });
 
+// compteur loaded to read the switches, not the README's -e values.
+async function compteurAuxInterrupteurs(page) {
+  await choisirExemple(page, 'compteur');
+  await page.fill('#options', '');
+  await page.press('#options', 'Enter');
+  await page.waitForFunction(() => /^options appliquees/.test(document.getElementById('etat').textContent));
+}
+
 test('the lamps show $FF00 and compteur reads the switches of $FF01: held, pulse, none', async () => {
   await avecPage({}, async (p) => {
-    await choisirExemple(p.page, 'compteur');
-    // The switches, not the README's -e values.
-    await p.page.fill('#options', '');
-    await p.page.press('#options', 'Enter');
-    await p.page.waitForFunction(() => /^options appliquees/.test(document.getElementById('etat').textContent));
+    await compteurAuxInterrupteurs(p.page);
     await basculerPointArret(p.page, 'B tour:');
     const signal = (bit) => p.page.locator('table.signaux tr').nth(1).locator('input').nth(bit);
     const maintenu = (bit) => p.page.locator('table.signaux tr').nth(2).locator('input').nth(bit);
@@ -285,5 +293,101 @@ test('a speed chosen slows Lancer down', async () => {
     await p.page.click('#arret');
     const pas = Number((await registres(p.page))['reg-pas']);
     assert.ok(pas >= 1 && pas <= 40, `${pas} steps in 1.5 s at 10 a second`);
+  });
+});
+
+// What tarvik-simu (run by node) prints for a source and options: {statut, sortie, erreurs}.
+function tarvikSimu(source, options = []) {
+  const dossier = mkdtempSync(join(tmpdir(), 'tarvik_web_simu_'));
+  writeFileSync(join(dossier, 'prog.acc'), source, 'latin1');
+  assert.equal(spawnSync(join(racine, 'build-web', 'tarvik'), ['prog.acc'], { cwd: dossier }).status, 0);
+  const r = spawnSync(join(racine, 'build-web', 'tarvik-simu'), [...options, 'prog.bin'], { cwd: dossier, encoding: 'latin1', maxBuffer: 1 << 30 });
+  return { statut: r.status, sortie: r.stdout, erreurs: r.stderr };
+}
+
+// What the student meets, at a laptop's size and below 1000 px.
+const tailles = [
+  { width: 1366, height: 625 },
+  { width: 800, height: 600 },
+];
+
+for (const taille of [{ width: 1024, height: 768 }, ...tailles]) test(`Retour takes back the output of the steps it undoes: the run done again prints as tarvik-simu (${taille.width}x${taille.height})`, async () => {
+  // Step 4 writes the port.
+  const source = '        LOADI 0\n        NOP\n        NOP\n        STORE $FF00\n        NOP\nfin:\n        B fin:\nEND';
+  await avecPage({ taille }, async (p) => {
+    await assemblerSource(p.page, source);
+    for (let k = 0; k < 5; ++k) await p.page.click('#pas');
+    assert.equal(await p.page.textContent('#console'), 'sortie $00 (0)\n');
+    await p.page.click('#retour');
+    await p.page.click('#retour');
+    assert.equal(await p.page.textContent('#console'), '', 'the write of step 4 undone');
+    await lancer(p.page);
+    assert.equal(await p.page.textContent('#console'), tarvikSimu(source).sortie);
+    // Undoing the last step takes back the end's lines too.
+    await p.page.click('#retour');
+    assert.equal(await p.page.textContent('#console'), 'sortie $00 (0)\n');
+  });
+});
+
+test('the console\'s count of older writes comes first, and with the lines adds up to what tarvik-simu prints', async () => {
+  // 400000 writes over more than one of Lancer's slices.
+  const source = '        LOADI 16\n        STORE $0201\nhaut:\n        LOADI 100\n        STORE $0200\nmilieu:\n' +
+    '        LOADI 250\ntour:\n        STORE $FF00\n        SUBI 1\n        BNE tour:\n        LOAD $0200\n        SUBI 1\n' +
+    '        STORE $0200\n        BNE milieu:\n        LOAD $0201\n        SUBI 1\n        STORE $0201\n        BNE haut:\n' +
+    'fin:\n        B fin:\nEND';
+  await avecPage({}, async (p) => {
+    await assemblerSource(p.page, source);
+    await lancer(p.page);
+    const lignes = tarvikSimu(source).sortie.split('\n');
+    assert.equal(lignes.length, 400000 + 2);
+    const console_ = await p.page.textContent('#console');
+    const note = /^\((\d+) sorties plus anciennes non montrees\)\n/.exec(console_);
+    assert.ok(note, console_.slice(0, 200));
+    const cachees = Number(note[1]);
+    assert.equal(console_, note[0] + lignes.slice(cachees).join('\n'));
+    assert.ok(console_.split('\n').length > 1000, 'the last writes shown');
+  });
+});
+
+test('an option without its value says so, as tarvik-simu does', async () => {
+  await avecPage({}, async (p) => {
+    await choisirExemple(p.page, 'somme');
+    for (const options of ['-p', '-s $0100:1 -m']) {
+      await p.page.fill('#options', options);
+      await p.page.press('#options', 'Enter');
+      const option = options.split(' ').pop();
+      const simu = spawnSync(join(racine, 'build-web', 'tarvik-simu'), options.split(' '), { encoding: 'latin1' });
+      assert.ok(simu.stderr.includes('valeur manquante apres ' + option), simu.stderr);
+      assert.equal(await etat(p.page), 'Options : valeur manquante apres ' + option);
+    }
+  });
+});
+
+for (const taille of tailles) test(`"suivre les ecritures" follows memory's writes, not the port's (${taille.width}x${taille.height})`, async () => {
+  await avecPage({ taille }, async (p) => {
+    await assemblerSource(p.page, '        LOADI 5\n        STORE $0300\n        STORE $FF00\n        STORE $FF00\nfin:\n        B fin:\nEND');
+    await p.page.click('#pas');
+    await p.page.click('#pas');
+    assert.ok((await memoireMontree(p.page))[0].startsWith('$0300 05'));
+    await p.page.click('#pas');
+    await p.page.click('#pas');
+    assert.ok((await memoireMontree(p.page))[0].startsWith('$0300 05'), 'the data stays in view');
+    assert.equal(await p.page.textContent('#octet-sortie'), '$05 (5)', 'the lamps show the port');
+  });
+});
+
+for (const taille of tailles) test(`the byte beside the switches is what they give now; the last byte read is labelled so (${taille.width}x${taille.height})`, async () => {
+  await avecPage({ taille }, async (p) => {
+    await compteurAuxInterrupteurs(p.page);
+    const signal = (bit) => p.page.locator('table.signaux tr').nth(1).locator('input').nth(bit);
+    assert.equal(await p.page.textContent('#octet-lu'), 'aucun');
+    await signal(0).check();
+    await signal(2).check();
+    assert.equal(await p.page.textContent('#octet-entree'), '$05', 'at once, before any step');
+    // LOADI, STORE, then LOAD $FF01: the pulses read, and cleared.
+    for (let k = 0; k < 3; ++k) await p.page.click('#pas');
+    assert.equal(await p.page.textContent('#octet-lu'), '$05');
+    assert.equal(await p.page.textContent('#octet-entree'), '$00');
+    assert.ok((await p.page.textContent('#bas')).includes('dernier lu'));
   });
 });

@@ -10,9 +10,27 @@
 
 const char* const message_generation = "generation de ";
 const char* const message_chargement = "ERREUR de chargement du fichier : ";
+const char* const remarque_blancs_apres_end = "blancs et fins de ligne apres END retires";
+
+namespace {
+
+unsigned long internal_analyses = 0;
+
+bool lettre_de_mot(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+}  // namespace
+
+unsigned long analyses_faites()
+{
+    return internal_analyses;
+}
 
 acc_tpen_fichier* analyser(std::istream& source, std::ostream& trace)
 {
+    ++internal_analyses;
     // The scanner and the parser object serve this parse only.
     accFlexLexer scanner(&source, &trace);
     class_acc_parser parser;
@@ -100,24 +118,51 @@ String message_sur_une_ligne(const String& message)
     return resultat;
 }
 
-resultat_assemblage assembler_en_memoire(const String& source, const String& nom_base)
+resultat_assemblage resultat_assemblage_de(const programme_assemble& assemble, const String& trace,
+                                           const String& avertissements, const String& nom_base)
 {
     resultat_assemblage resultat;
-    std::ostringstream trace;
-    std::ostringstream erreurs;
-    const programme_assemble assemble = assembler_programme(source, trace, erreurs);
+    String erreurs = avertissements;
     if (assemble.erreur) {
-        erreurs << assemble.erreur->message << '\n';
+        erreurs += assemble.erreur->message + "\n";
         resultat.statut = assemble.erreur->statut;
         resultat.ligne_erreur = assemble.erreur->ligne;
     } else if (!assemble.programme) {
-        erreurs << message_chargement << nom_base << '\n';
+        erreurs += message_chargement + nom_base + "\n";
     } else {
         resultat.machine = assemble.machine;
         resultat.sortie = message_generation + nom_base + extension_machine + "\n";
     }
-    resultat.erreurs = erreurs.str();
+    resultat.erreurs = erreurs;
     // The log's line ends as its file holds them.
-    resultat.log = texte_crlf(trace.str());
+    resultat.log = texte_crlf(trace);
     return resultat;
+}
+
+resultat_assemblage assembler_en_memoire(const String& source, const String& nom_base)
+{
+    std::ostringstream trace;
+    std::ostringstream avertissements;
+    const programme_assemble assemble = assembler_programme(source, trace, avertissements);
+    return resultat_assemblage_de(assemble, trace.str(), avertissements.str(), nom_base);
+}
+
+bool finir_par_end(String& source, bool& blancs_retires)
+{
+    blancs_retires = false;
+    const std::size_t fin = source.find_last_not_of(" \t\n\r");
+    if (fin == String::npos || fin < 2)
+        return false;
+    const String mot = source.substr(fin - 2, 3);
+    if ((mot != "END" && mot != "end") || (fin > 2 && lettre_de_mot(source[fin - 3])))
+        return false;
+    blancs_retires = fin + 1 < source.size();
+    source.erase(fin + 1);
+    return true;
+}
+
+bool finir_par_end(String& source)
+{
+    bool blancs_retires;
+    return finir_par_end(source, blancs_retires);
 }

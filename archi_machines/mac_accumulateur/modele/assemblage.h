@@ -4,7 +4,8 @@
 // source's text, its source errors caught, on which every reader of a source in process
 // builds (the simulator's listing, the grader, and the run below); on it, the texts, the
 // status and the files that the assembler's run would give, without touching any file and
-// without ending the process; and the assembler's message put on one line.
+// without ending the process; the assembler's message put on one line; and the blanks after
+// a source's END, removed as the grader and the page remove them.
 //
 // The assembler's process-wide state (its line counter, the current parser, the image
 // buffer) serves one assembly at a time, as in the program.
@@ -24,6 +25,9 @@
 // assembler's run then says "ERREUR de chargement du fichier"). A source error ends the
 // process, or goes to the installed function (acc.h).
 acc_tpen_fichier* analyser(std::istream& source, std::ostream& trace);
+// The parses run by this process (analyser's calls), counted: what is said to assemble once
+// is checked to parse once.
+unsigned long analyses_faites();
 
 // After the parse: the warnings of an ORG after the first instruction written to
 // avertissements, the labels resolved, the program refused when its machine file would pass
@@ -66,6 +70,15 @@ programme_assemble assembler_programme(const String& source, std::ostream& trace
 // peut-etre est-ce une etiquette ne finissant pas par ":" ?").
 String message_sur_une_ligne(const String& message);
 
+// A source as an editor's saving leaves it, made ready to assemble as the grader and the web
+// page assemble it (the language wants nothing after END; tarvik itself takes the source as it
+// is): when it ends with the word END (or end), the blanks and line ends after it are removed
+// (blancs_retires then true, said by remarque_blancs_apres_end) and true is returned; false
+// otherwise, the source kept as it is (the assembler will refuse it).
+bool finir_par_end(String& source, bool& blancs_retires);
+bool finir_par_end(String& source);
+extern const char* const remarque_blancs_apres_end;
+
 // Texts of the run, shared by the program and the assembly in process: "generation de "
 // before the machine file's name, "ERREUR de chargement du fichier : " before the base name
 // when the grammar gave up.
@@ -95,5 +108,10 @@ struct resultat_assemblage {
 // nom_base as the program names them (nom_base + ".bin" in the output's text). Nothing is
 // written anywhere and every error ends here, in the result.
 resultat_assemblage assembler_en_memoire(const String& source, const String& nom_base);
+// The same texts and files from an assembly already done (assembler_programme), with what
+// its trace and its warnings received: for a reader that wants more of the same assembly
+// (the page's listing) without parsing the source again.
+resultat_assemblage resultat_assemblage_de(const programme_assemble& assemble, const String& trace,
+                                           const String& avertissements, const String& nom_base);
 
 #endif

@@ -175,12 +175,10 @@ bool preparer_source(String& source, String& remarque, raison_echec& probleme)
         }
         debut = fin + 1;
     }
-    const std::size_t fin_end = source.rfind("END");
-    if (fin_end != String::npos && fin_end + 3 < source.size()
-        && source.find_first_not_of(" \t\n", fin_end + 3) == String::npos) {
-        source.erase(fin_end + 3);
-        remarque = "blancs et fins de ligne apres END retires";
-    }
+    bool blancs_retires;
+    finir_par_end(source, blancs_retires);
+    if (blancs_retires)
+        remarque = remarque_blancs_apres_end;
     return true;
 }
 

@@ -59,8 +59,8 @@ const std::size_t longueur_ligne_max = 4096;
 
 // A source's text (line ends '\n') made ready for the assembler, as an editor's saving
 // leaves it: a UTF-8 byte order mark at its start skipped; blanks and line ends after the
-// last END removed, remarque then saying so in one line ("blancs et fins de ligne apres END
-// retires"). False with the reason, in valid UTF-8, when it cannot be assembled as it is: a
+// last END removed as the web page removes them (finir_par_end), remarque then saying so in
+// one line ("blancs et fins de ligne apres END retires"). False with the reason, in valid UTF-8, when it cannot be assembled as it is: a
 // CR line end alone ("fins de ligne CR seules (ligne 1) : ..."), a line longer than
 // longueur_ligne_max ("ligne 2 trop longue : 20000 octets (4096 au plus)").
 bool preparer_source(String& source, String& remarque, raison_echec& probleme);

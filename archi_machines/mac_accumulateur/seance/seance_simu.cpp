@@ -46,11 +46,6 @@ const option_page* option_prise(const String& mot)
     return nullptr;
 }
 
-bool lettre_de_mot(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 }  // namespace
 
 String texte_octet(uint8_t valeur)
@@ -61,6 +56,7 @@ String texte_octet(uint8_t valeur)
 bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur)
 {
     // Each option followed by its values.
+    bool valeur_manquante = false;
     for (std::size_t k = 0; k < mots.size();) {
         const option_page* option = option_prise(mots[k]);
         if (option == nullptr) {
@@ -68,22 +64,15 @@ bool lire_options_page(const std::vector<String>& mots, options_simu& options, S
             return false;
         }
         k += 1 + static_cast<std::size_t>(option->valeurs);
+        valeur_manquante = k > mots.size();
     }
+    // The program's file follows the options, so that they are read as the command line's;
+    // when the last option lacks its value, none follows, and the reader says the value is
+    // missing (where the command line would have taken the file's name for it).
     std::vector<String> arguments = mots;
-    arguments.push_back("prog.bin");
+    if (!valeur_manquante)
+        arguments.push_back("prog.bin");
     return lire_options(arguments, options, erreur);
-}
-
-bool finir_par_end(String& source)
-{
-    const std::size_t fin = source.find_last_not_of(" \t\n\r");
-    if (fin == String::npos || fin < 2)
-        return false;
-    const String mot = source.substr(fin - 2, 3);
-    if ((mot != "END" && mot != "end") || (fin > 2 && lettre_de_mot(source[fin - 3])))
-        return false;
-    source.erase(fin + 1);
-    return true;
 }
 
 bool nom_fichier_machine_page(const String& nom)
@@ -238,8 +227,11 @@ fin_execution seance_simu::tranche(uint64_t nombre)
 
 bool seance_simu::retour()
 {
+    const changements_pas dernier = internal_machine->changements();
     if (!internal_machine->retour())
         return false;
+    if (dernier.pas_enregistre && dernier.sortie_ecrite)
+        internal_sorties.retirer_derniere();
     internal_fin = fin_execution::aucune;
     return true;
 }
@@ -321,6 +313,7 @@ etat_simu seance_simu::etat() const
         e.drapeaux[k] = {valeurs[k] ? "1" : "0", marque && changes[k]};
     e.sortie = texte_octet(sortie());
     e.entree = internal_entree.liste() ? String("valeurs -e") : "$" + hexa(internal_entree.niveau(), 2);
+    e.lu = internal_entree.a_lu() ? "$" + hexa(internal_entree.dernier_lu(), 2) : String("aucun");
     e.ports = "entree $FF01 : " + e.entree + "        sortie $FF00 : " + e.sortie;
     return e;
 }
@@ -349,6 +342,26 @@ String seance_simu::texte_fin_course() const
     std::ostringstream texte;
     ecrire_fin_course(texte, texte);
     return texte.str();
+}
+
+String seance_simu::texte_console() const
+{
+    String texte;
+    if (internal_sorties.cachees() > 0)
+        texte = "(" + std::to_string(internal_sorties.cachees()) + " sorties plus anciennes non montrees)\n";
+    texte += internal_sorties.lignes();
+    if (termine())
+        texte += texte_fin_course();
+    return texte;
+}
+
+bool seance_simu::ecriture_memoire(uint16_t& adresse) const
+{
+    const changements_pas c = internal_machine->changements();
+    if (!c.pas_enregistre || !c.ecriture || c.adresse_ecrite == machine_acc::port_sortie)
+        return false;
+    adresse = c.adresse_ecrite;
+    return true;
 }
 
 String seance_simu::nom_trace() const

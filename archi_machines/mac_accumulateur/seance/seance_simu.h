@@ -63,6 +63,7 @@ struct etat_simu {
     champ_simu drapeaux[4];  // N, Z, V, C
     String sortie;           // the output port's byte: "$VV (d)"
     String entree;           // the input port's byte: "$VV", or "valeurs -e" while a list is read
+    String lu;               // the last byte the program read on the input port: "$VV", "aucun" before any
     String ports;            // both on one line: "entree $FF01 : $VV        sortie $FF00 : $VV (d)"
 };
 // The marks of a byte in the memory view: written by the last step; else differing from the
@@ -85,10 +86,8 @@ extern const int nombre_options_page;
 // message when an option is not one of options_page ("option non prise par la page : -d
 // (-s, -e, -m et -p seulement)") or is wrong.
 bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur);
-// A source as it is saved and assembled: when it ends with the word END (or end) and blanks
-// and line ends after it, those are removed and true is returned; false otherwise (the
-// source is then kept as it is, and the assembler will refuse it: message_sans_end).
-bool finir_par_end(String& source);
+// A source as it is saved and assembled: finir_par_end (assemblage.h), the grader's rule; a
+// source that does not end with END is said so (message_sans_end).
 extern const char* const message_sans_end;
 // A file of the page taken as a machine file: its name ends in ".bin", in any case.
 bool nom_fichier_machine_page(const String& nom);
@@ -145,7 +144,8 @@ public:
     void limite(uint64_t pas);
     fin_execution pas();
     fin_execution tranche(uint64_t nombre);
-    // Undoes the last step; false at the start or past the history's bound.
+    // Undoes the last step, its write to the output port taken back from the journal; false
+    // at the start or past the history's bound.
     bool retour();
     // The machine back to its start: memory as loaded, registers 0, history empty, the
     // journal of the output port emptied.
@@ -177,8 +177,13 @@ public:
     const machine_acc& machine() const { return *internal_machine; }
     signaux_entree& entree() { return internal_entree; }
     const signaux_entree& entree() const { return internal_entree; }
-    // The output port's writes since the program was loaded or Init, to be taken.
+    // The output port's writes since the program was loaded or Init, a step undone taking
+    // its write back.
     journal_sorties& sorties() { return internal_sorties; }
+    const journal_sorties& sorties() const { return internal_sorties; }
+    // The byte the last step wrote to memory, when it wrote one: the output port's address
+    // left out (the lamps show it), so that a view that follows the writes follows the data.
+    bool ecriture_memoire(uint16_t& adresse) const;
     // The memory the run starts from: the file's bytes and those put, as Init restores it.
     const uint8_t* memoire_depart() const { return internal_machine->memoire_depart(); }
     // Lamps of the output port: its memory byte, the last value written.
@@ -194,6 +199,12 @@ public:
     void ecrire_fin_course(std::ostream& sortie, std::ostream& erreurs) const;
     // The same on one text, as a console shows both streams.
     String texte_fin_course() const;
+    // What tarvik-simu has written so far for the same run, as a console shows it: the
+    // writes to the output port kept by the journal, after the count of the older ones when
+    // some are not kept ("(N sorties plus anciennes non montrees)", the first line: the count
+    // and the lines add up to what the command line prints), then, once the run has ended,
+    // texte_fin_course. A step undone takes its lines back.
+    String texte_console() const;
     // The name of the trace's file: "trace_prog.txt" for prog.bin.
     String nom_trace() const;
     // The end as the command line says it: the final state line, after the message of an

@@ -47,6 +47,9 @@ public:
     uint8_t maintenus() const { return internal_maintenus; }
     // The byte of the last read still kept (0 when none).
     uint8_t dernier_lu() const { return internal_lus.empty() ? 0 : internal_lus.back(); }
+    // A read is kept: the program read the port since the start (and Retour did not give it
+    // back).
+    bool a_lu() const { return !internal_lus.empty(); }
     // Bytes given back and not yet read again.
     std::size_t rendus() const { return internal_rendus.size(); }
 

@@ -2,6 +2,7 @@
 #include "listing.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "assemblage.h"
@@ -54,7 +55,11 @@ String texte_refus_source(const listing_source& listing)
     return texte_refus_ouverture(refus_ouverture(listing.refus), "source introuvable", "c'est un dossier");
 }
 
-listing_source assembler_texte(const String& source)
+namespace {
+
+// The listing of the source's text from its assembly in process, the trace and the warnings
+// going to those streams; the assembly is left in assemble for what else is made of it.
+listing_source lister(const String& source, std::ostream& trace, std::ostream& avertissements, programme_assemble& assemble)
 {
     listing_source listing;
     listing.source_lue = true;
@@ -68,9 +73,7 @@ listing_source assembler_texte(const String& source)
         debut = fin + 1;
     }
 
-    // The trace and the warnings are not the listing's.
-    std::ostream perdu(nullptr);
-    const programme_assemble assemble = assembler_programme(source, perdu, perdu, [&](const acc_tpen_fichier& programme) {
+    assemble = assembler_programme(source, trace, avertissements, [&](const acc_tpen_fichier& programme) {
         // The labels' values, counted as the resolution counts them, before it replaces them.
         int pc = 0;
         for (const acc_tpe_ligne& ligne : programme.sequence()) {
@@ -112,6 +115,27 @@ listing_source assembler_texte(const String& source)
         place += taille_inst;
     }
     return listing;
+}
+
+}  // namespace
+
+listing_source assembler_texte(const String& source)
+{
+    // The trace and the warnings are not the listing's.
+    std::ostream perdu(nullptr);
+    programme_assemble assemble;
+    return lister(source, perdu, perdu, assemble);
+}
+
+assemblage_liste assembler_avec_listing(const String& source, const String& nom_base)
+{
+    std::ostringstream trace;
+    std::ostringstream avertissements;
+    programme_assemble assemble;
+    assemblage_liste resultat;
+    resultat.listing = lister(source, trace, avertissements, assemble);
+    resultat.assemblage = resultat_assemblage_de(assemble, trace.str(), avertissements.str(), nom_base);
+    return resultat;
 }
 
 bool meme_machine(const listing_source& listing, const programme_machine& programme)

@@ -1,7 +1,8 @@
 // listing.h — a source assembled in process by the model, without writing any file, as a
 // listing: each source line with the memory address and the bytes of its instructions, the
 // labels with their values, and the map from an instruction's address to its source line.
-// A source error does not end the process: it is the result's message.
+// A source error does not end the process: it is the result's message. Also the assembler's
+// run and the listing from one parse, for an Assembler that shows the program beside it.
 #ifndef SIMULATEUR_LISTING_H
 #define SIMULATEUR_LISTING_H
 
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "assemblage.h"
 #include "chargement.h"
 #include "flux_texte.h"
 
@@ -66,6 +68,14 @@ struct listing_source {
 listing_source assembler_source(const String& nom_acc);
 // The same with the source's text given (its line ends already read: '\n').
 listing_source assembler_texte(const String& source);
+// The assembler's run in process (assembler_en_memoire: its texts, log and machine file, its
+// files named from nom_base) and the listing of the same source, from one parse: what an
+// Assembler that shows the program beside it needs.
+struct assemblage_liste {
+    resultat_assemblage assemblage;
+    listing_source listing;
+};
+assemblage_liste assembler_avec_listing(const String& source, const String& nom_base);
 
 // Why the source was not read, in a few words: "source introuvable", "c'est un dossier",
 // "pas un fichier ordinaire", "lecture impossible"; empty when it was.

@@ -1,7 +1,8 @@
-// liaison_web.cpp — what the web page calls in the WebAssembly module: the assembly in process,
-// the page's options read by the command line's reader, the END of a source, the files'
-// names, the hexadecimal of the texts, a line's words cut by the assembler's scanner, and
-// the simulator window's session. Thin: every rule, text and end comes from the model, the machine and the session,
+// liaison_web.cpp — what the web page calls in the WebAssembly module: the assembly in
+// process with the listing of the same parse (and the parses counted), the page's options
+// read by the command line's reader, the END of a source, the files' names, the hexadecimal
+// of the texts, a line's words cut by the assembler's scanner, and the simulator window's
+// session. Thin: every rule, text and end comes from the model, the machine and the session,
 // so that the page, the window and the command lines cannot disagree.
 //
 // Texts cross as strings of bytes: each character of a JavaScript string is one byte
@@ -37,9 +38,16 @@ val octets_js(const String& octets)
         .new_(emscripten::typed_memory_view(octets.size(), reinterpret_cast<const uint8_t*>(octets.data())));
 }
 
+// A source's listing, as the page holds it from Assembler (or from the source beside a
+// machine file opened) to the program's loading: a handle that the page deletes when done.
+using listing_partage = std::shared_ptr<listing_source>;
+
+// Assembler: the source assembled once, as tarvik would assemble it (its texts, status, log
+// and machine file), with the listing of that same parse for the program view.
 val assembler(const String& source, const String& nom_base)
 {
-    const resultat_assemblage r = assembler_en_memoire(source, nom_base);
+    assemblage_liste les_deux = assembler_avec_listing(source, nom_base);
+    const resultat_assemblage& r = les_deux.assemblage;
     val resultat = val::object();
     resultat.set("statut", r.statut);
     resultat.set("sortie", r.sortie);
@@ -47,7 +55,14 @@ val assembler(const String& source, const String& nom_base)
     resultat.set("ligneErreur", r.ligne_erreur);
     resultat.set("log", octets_js(r.log));
     resultat.set("machine", octets_js(r.machine));
+    resultat.set("listing", std::make_shared<listing_source>(std::move(les_deux.listing)));
     return resultat;
+}
+
+// The listing of a source shown beside a machine file that the page opens.
+listing_partage lister(const String& source)
+{
+    return std::make_shared<listing_source>(assembler_texte(source));
 }
 
 // The page's options read as tarvik-simu reads its own (lire_options_page): {erreur} when
@@ -62,13 +77,16 @@ val lire_options_page_web(const val& mots)
     return resultat;
 }
 
-// The source's bytes as they are saved and assembled (finir_par_end): {octets, avertissement}
-// (empty when it ends with END, else message_sans_end).
+// The source's bytes as they are saved and assembled (finir_par_end, the grader's rule):
+// {octets, avertissement (empty when it ends with END, else message_sans_end), remarque
+// (remarque_blancs_apres_end when blanks after END were removed, else empty)}.
 val source_ecrite(const String& octets)
 {
     String source = octets;
+    bool blancs_retires;
     val resultat = val::object();
-    resultat.set("avertissement", finir_par_end(source) ? String() : String(message_sans_end));
+    resultat.set("avertissement", finir_par_end(source, blancs_retires) ? String() : String(message_sans_end));
+    resultat.set("remarque", blancs_retires ? String(remarque_blancs_apres_end) : String());
     resultat.set("octets", octets_js(source));
     return resultat;
 }
@@ -112,19 +130,19 @@ val vitesses()
 // The window's session as the page uses it. The ends are numbers: those of fin_execution.
 class seance_web {
 public:
-    // Opens the machine file's bytes, with the source's text when there is one (the page's
-    // editor): its lines are shown when it gives these bytes. The options' words (read by
-    // lire_options_page, which the page has checked) give the bytes put, the input port's
-    // values, the dumps and the step limit. The refusal's line, or empty.
-    String ouvrir(const String& nom_fichier, const String& octets, bool avec_source, const String& source,
+    // Opens the machine file's bytes, with the listing of the source beside it when there is
+    // one (null for none): its lines are shown when it gives these bytes. The options' words
+    // (read by lire_options_page, which the page has checked) give the bytes put, the input
+    // port's values, the dumps and the step limit. The refusal's line, or empty.
+    String ouvrir(const String& nom_fichier, const String& octets, const listing_partage& listing,
                   const String& nom_source, const val& mots)
     {
         options_simu options;
         String refus;
         if (!lire_options_page(emscripten::vecFromJSArray<String>(mots), options, refus))
             return refus;
-        if (!internal_seance.ouvrir_octets(nom_fichier, octets, avec_source ? assembler_texte(source) : listing_source(),
-                                           nom_source, options.poses, refus))
+        if (!internal_seance.ouvrir_octets(nom_fichier, octets, listing ? *listing : listing_source(), nom_source,
+                                           options.poses, refus))
             return refus;
         internal_seance.regler(options);
         return String();
@@ -187,7 +205,6 @@ public:
     {
         const etat_simu e = internal_seance.etat();
         const machine_acc& m = internal_seance.machine();
-        const changements_pas c = m.changements();
         auto champ = [](const champ_simu& ch) {
             val v = val::object();
             v.set("texte", ch.texte);
@@ -210,8 +227,11 @@ public:
         r.set("octetSortie", internal_seance.sortie());
         r.set("niveau", internal_seance.entree().niveau());
         r.set("chargement", m.adresse_chargement());
-        r.set("ecriture", c.pas_enregistre && c.ecriture);
-        r.set("adresseEcrite", c.adresse_ecrite);
+        // The byte written to memory by the last step, for a view that follows the data.
+        uint16_t ecrite = 0;
+        r.set("ecriture", internal_seance.ecriture_memoire(ecrite));
+        r.set("adresseEcrite", ecrite);
+        r.set("lu", e.lu);
         return r;
     }
     // The machine's memory, 65536 bytes seen in place: valid until the module's memory grows
@@ -235,18 +255,11 @@ public:
         internal_seance.entree().signaux(static_cast<uint8_t>(niveau), static_cast<uint8_t>(maintenus));
     }
     bool entree_liste() const { return internal_seance.entree().liste(); }
-    // The output port's writes since the last call: {lignes, perdues}.
-    val sorties()
-    {
-        val s = val::object();
-        s.set("perdues", static_cast<double>(internal_seance.sorties().perdues()));
-        s.set("lignes", internal_seance.sorties().prendre());
-        return s;
-    }
+    // What tarvik-simu has written so far (texte_console).
+    String console() const { return internal_seance.texte_console(); }
 
     // ---- Texts ----
     String texte_fin() const { return internal_seance.texte_fin(); }
-    String texte_fin_course() const { return internal_seance.texte_fin_course(); }
     String texte_arret() const { return internal_seance.texte_arret(); }
     String texte_ouvert() const { return internal_seance.texte_ouvert(); }
     val trace_texte() { return octets_js(internal_seance.trace_texte()); }
@@ -260,7 +273,10 @@ private:
 EMSCRIPTEN_BINDINGS(tarvik)
 {
     using namespace emscripten;
+    class_<listing_source>("Listing").smart_ptr<listing_partage>("ListingPartage");
     function("assembler", &assembler);
+    function("lister", &lister);
+    function("analysesFaites", +[]() { return static_cast<double>(analyses_faites()); });
     function("lireOptionsPage", &lire_options_page_web);
     function("sourceEcrite", &source_ecrite);
     function("nomDeBase", &nom_de_base);
@@ -312,9 +328,8 @@ EMSCRIPTEN_BINDINGS(tarvik)
         .function("marques", &seance_web::marques)
         .function("signaux", &seance_web::signaux)
         .function("entreeListe", &seance_web::entree_liste)
-        .function("sorties", &seance_web::sorties)
+        .function("console", &seance_web::console)
         .function("texteFin", &seance_web::texte_fin)
-        .function("texteFinCourse", &seance_web::texte_fin_course)
         .function("texteArret", &seance_web::texte_arret)
         .function("texteOuvert", &seance_web::texte_ouvert)
         .function("traceTexte", &seance_web::trace_texte);

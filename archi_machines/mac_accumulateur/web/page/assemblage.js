@@ -1,5 +1,5 @@
-// assemblage.js — Assembler: the source's bytes assembled by the module (the assembler's own
-// code), its texts in the messages, the error's line marked in the editor, the log, the
+// assemblage.js — Assembler: the source's bytes assembled once by the module (the assembler's
+// own code, its listing from the same parse), its texts in the messages, the error's line marked in the editor, the log, the
 // machine file loaded into the simulator; the last assembly's .bin and .log to download.
 
 import { $ } from './element.js';
@@ -34,16 +34,24 @@ export function creerAssemblage(page) {
       }
       const base = M.nomDeBase(page.source.nom());
       const r = M.assembler(source.octets, base);
-      const textes = r.erreurs + r.sortie;
-      message(textes + (source.avertissement ? (textes.endsWith('\n') || !textes ? '' : '\n') + source.avertissement : ''), r.statut !== 0);
+      // The assembler's texts, then what the page did to the source or says of it, a line each.
+      let textes = r.erreurs + r.sortie;
+      for (const ligne of [source.remarque, source.avertissement])
+        if (ligne) textes += (textes.endsWith('\n') || !textes ? '' : '\n') + ligne;
+      message(textes, r.statut !== 0);
       page.source.editeur.erreur(r.ligneErreur > 0 ? r.ligneErreur : null, r.erreurs.trim());
       derniere = { base, log: r.log, machine: r.machine.length ? r.machine : null };
       $('telecharger-log').disabled = false;
       $('telecharger-bin').disabled = !derniere.machine;
       montrerLog(r.log);
+      // The parses the module has run: one for each Assembler (the listing is the same parse's).
+      document.body.dataset.analyses = M.analysesFaites();
       if (derniere.machine) {
-        const refus = page.simulateur().charger(M.nomFichierMachine(base), derniere.machine, { octets: source.octets, nom: base + '.acc' });
+        // The simulator takes the listing, and deletes it when done.
+        const refus = page.simulateur().charger(M.nomFichierMachine(base), derniere.machine, { listing: r.listing, nom: base + '.acc' });
         if (refus) ajouterMessage(refus, true);
+      } else {
+        r.listing.delete();
       }
     } catch (erreur) {
       message('erreur interne de la page : ' + erreur + ' ; la source est intacte', true);

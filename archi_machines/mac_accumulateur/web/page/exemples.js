@@ -3,7 +3,7 @@
 
 import { exemples } from 'tarvik:exemples';
 import { $ } from './element.js';
-import { lireLien, ecrireLien, motsDesOptions } from './lien.js';
+import { lireLien, ecrireLien, motsDesOptions, nomParDefaut, longueurLienMax } from './lien.js';
 import { message, ajouterMessage } from './messages.js';
 import { texteDesOctets, octetBinaire } from './octets.js';
 
@@ -27,29 +27,25 @@ export function creerExemples(page) {
   }
 
   // The link's source and data, when the page is opened with one; the fragment is then taken
-  // off the address, so that a reload keeps what the person typed since.
+  // off the address, so that a reload keeps what the person typed since. 'aucun' (no link),
+  // 'ouvert', or 'refuse' (said in the messages).
   function ouvrirLien() {
     const M = page.module();
     const lien = lireLien(window.location.hash.slice(1));
-    if (!lien) return false;
+    if (!lien) return 'aucun';
+    const refuser = (texte) => {
+      message(texte + ' ; la source de l\'editeur est inchangee', true);
+      return 'refuse';
+    };
     window.history.replaceState(null, '', window.location.pathname + window.location.search);
-    if (lien.erreur) {
-      message(lien.erreur + ' ; la source de l\'editeur est inchangee', true);
-      return false;
-    }
+    if (lien.erreur) return refuser(lien.erreur);
     const position = octetBinaire(lien.source);
-    if (position >= 0) {
-      message(`lien mal forme : la source contient l'octet $${M.hexa(lien.source[position], 2)} ; la source de l'editeur est inchangee`, true);
-      return false;
-    }
+    if (position >= 0) return refuser(`lien mal forme : la source contient l'octet $${M.hexa(lien.source[position], 2)}`);
     const reglages = M.lireOptionsPage(lien.options);
-    if (reglages.erreur) {
-      message('lien mal forme : ' + reglages.erreur + ' ; la source de l\'editeur est inchangee', true);
-      return false;
-    }
-    if (!remplacerSource('lien.acc', texteDesOctets(lien.source), lien.options.join(' '))) return false;
+    if (reglages.erreur) return refuser('lien mal forme : ' + reglages.erreur);
+    if (!remplacerSource(lien.nom ?? nomParDefaut, texteDesOctets(lien.source), lien.options.join(' '))) return refuser('lien non ouvert');
     page.assembler();
-    return true;
+    return 'ouvert';
   }
 
   async function donnerLien() {
@@ -58,8 +54,14 @@ export function creerExemples(page) {
       message(source.erreur, true);
       return;
     }
-    const adresse = window.location.href.replace(/#.*$/, '') + '#' + ecrireLien(source.octets, motsDesOptions($('options').value));
-    message('Lien vers cette source et ses donnees -s et -e :\n' + adresse);
+    const adresse = window.location.href.replace(/#.*$/, '') + '#' +
+      ecrireLien(source.octets, motsDesOptions($('options').value), page.source.nom());
+    if (adresse.length > longueurLienMax) {
+      message(`pas de lien : il ferait ${adresse.length} caracteres, et un navigateur n'ouvre pas une adresse de plus de ` +
+        `${longueurLienMax} ; Enregistrer donne la source en fichier`, true);
+      return;
+    }
+    message('Lien vers cette source et ses donnees -s, -e et -m :\n' + adresse);
     if (navigator.clipboard)
       navigator.clipboard.writeText(adresse).then(
         () => ajouterMessage('(copie dans le presse-papiers)'),

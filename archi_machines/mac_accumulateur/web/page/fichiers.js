@@ -34,7 +34,7 @@ export function creerFichiers(page) {
 
   function ouvrirMachine(M, nom, octets) {
     const source = page.source.editeur.texte().trim() ? page.source.ecrite(M) : null;
-    const avecSource = source && source.octets ? { octets: source.octets, nom: page.source.nom() } : null;
+    const avecSource = source && source.octets ? { listing: M.lister(source.octets), nom: page.source.nom() } : null;
     const refus = page.simulateur().charger(nom, octets, avecSource);
     message(refus ? refus + ' ; le simulateur garde son programme' : `${nom} ouvert dans le simulateur`, Boolean(refus));
   }

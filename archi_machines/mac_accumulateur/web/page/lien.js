@@ -1,19 +1,33 @@
 // lien.js — the link that opens the page with a program:
-//   tarvik.html#source=<base64url of the source's bytes>&s=ADR:V,V,...&e=V,V,...
-// s may be repeated; s and e mean what -s and -e mean to tarvik-simu, and are read by the
-// simulator's own option reader (the module's lireReglages), not here.
+//   tarvik.html#source=<base64url of the source's bytes>&nom=NOM.acc&s=ADR:V,V,...&e=V,V,...&m=ADR:LONG
+// nom is the source's name (lien.acc when the link gives none); s and m may be repeated; s, e
+// and m mean what -s, -e and -m mean to tarvik-simu, and are read by the simulator's own
+// option reader (the module's lireOptionsPage), not here.
 
 import { base64url, depuisBase64url } from './octets.js';
 
+// The name of a link's program when the link gives none.
+export const nomParDefaut = 'lien.acc';
+// The longest address a browser opens (its address bar and its links), in characters.
+export const longueurLienMax = 2 * 1024 * 1024;
+const options = ['s', 'e', 'm'];
+
+// A source's name that a link may carry: a file's name in .acc, without folder.
+function nomAccepte(nom) {
+  return nom.length <= 255 && /^[^/\\\x00-\x1f\x7f]+\.acc$/.test(nom);
+}
+
 // The parts of a link's fragment (without its "#"): {source (bytes), options (the
-// arguments -s ... -e ... in their order)}, or {erreur} saying what is wrong; null when the
-// fragment holds no source (an empty one, or the page's own anchors).
+// arguments -s ... -e ... -m ... in their order), nom (when the link names its source)}, or
+// {erreur} saying what is wrong; null when the fragment holds no source (an empty one, or
+// the page's own anchors).
 export function lireLien(fragment) {
   if (!fragment) return null;
   const parties = fragment.split('&');
   if (!parties.some((p) => p.startsWith('source='))) return null;
   let source = null;
-  const options = [];
+  let nom = null;
+  const mots = [];
   for (const partie of parties) {
     const egal = partie.indexOf('=');
     const cle = egal < 0 ? partie : partie.slice(0, egal);
@@ -27,13 +41,17 @@ export function lireLien(fragment) {
       if (source !== null) return { erreur: 'lien mal forme : source donnee deux fois' };
       source = depuisBase64url(valeur);
       if (source === null) return { erreur: 'lien mal forme : la source n\'est pas en base64url' };
-    } else if (cle === 's' || cle === 'e') {
-      options.push('-' + cle, valeur);
+    } else if (cle === 'nom') {
+      if (nom !== null) return { erreur: 'lien mal forme : nom donne deux fois' };
+      if (!nomAccepte(valeur)) return { erreur: `lien mal forme : nom de source invalide : "${valeur}" (un nom de fichier en .acc)` };
+      nom = valeur;
+    } else if (options.includes(cle)) {
+      mots.push('-' + cle, valeur);
     } else {
-      return { erreur: `lien mal forme : parametre inconnu "${cle}" (source, s et e seulement)` };
+      return { erreur: `lien mal forme : parametre inconnu "${cle}" (source, nom, s, e et m seulement)` };
     }
   }
-  return { source, options };
+  return nom === null ? { source, options: mots } : { source, options: mots, nom };
 }
 
 // A value in the fragment: what a fragment cannot hold, or would read as a separator, is
@@ -42,14 +60,15 @@ function valeurDeLien(valeur) {
   return encodeURIComponent(valeur).replace(/%24/g, '$').replace(/%3A/g, ':').replace(/%2C/g, ',');
 }
 
-// The fragment of a link to the source's bytes with the options' -s and -e values (the
-// words of the page's options, "-s", "ADR:V,V", "-e", "V,V"...); other options are not
-// carried.
-export function ecrireLien(octets, options) {
+// The fragment of a link to the source's bytes, named (nom left out when it is
+// nomParDefaut), with the options' -s, -e and -m values (the words of the page's options,
+// "-s", "ADR:V,V", "-e", "V,V"...); -p is not carried.
+export function ecrireLien(octets, mots, nom = nomParDefaut) {
   let fragment = 'source=' + base64url(octets);
-  for (let k = 0; k + 1 < options.length; ++k) {
-    if (options[k] === '-s' || options[k] === '-e') {
-      fragment += '&' + options[k].slice(1) + '=' + valeurDeLien(options[k + 1]);
+  if (nom !== nomParDefaut) fragment += '&nom=' + valeurDeLien(nom);
+  for (let k = 0; k + 1 < mots.length; ++k) {
+    if (options.includes(mots[k].slice(1)) && mots[k].startsWith('-')) {
+      fragment += '&' + mots[k].slice(1) + '=' + valeurDeLien(mots[k + 1]);
       ++k;
     }
   }

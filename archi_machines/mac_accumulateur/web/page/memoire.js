@@ -1,7 +1,8 @@
 // memoire.js — the simulator's memory view: 8 rows of 16 bytes from a multiple of 16, each
 // byte with the session's marks (written by the last step, changed since the start, among
 // the bytes at PC), the rows moved by their buttons, by an address typed, and, when "suivre
-// les ecritures" is checked, to the byte the last steps wrote.
+// les ecritures" is checked, to the byte the last steps wrote to memory (a write to the
+// output port is the lamps', the session says which).
 
 import { $ } from './element.js';
 
@@ -34,8 +35,8 @@ export function creerMemoire(M, seance, etat) {
 
   // e: the session's etat().
   function afficher(e) {
-    // Following the writes: after steps, the byte the last one wrote brought into view (a
-    // redraw without a step leaves the view where the person put it).
+    // Following the writes: after steps, the byte the last one wrote to memory brought into
+    // view (a redraw without a step leaves the view where the person put it).
     if ($('suivre').checked && e.ecriture && e.pasFaits !== pasMontres) {
       const decalage = (e.adresseEcrite - debut) & 0xffff;
       if (decalage >= octetsMontres) debut = e.adresseEcrite & 0xfff0;

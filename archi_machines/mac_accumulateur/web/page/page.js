@@ -57,7 +57,7 @@ page.modulePret.then(
     simulateur = creerSimulateur(M, { telecharger, options: $('options'), garder: page.source.garderPlusTard });
     performance.mark('tarvik-module');
     document.body.dataset.module = 'pret';
-    if (!exemples.ouvrirLien() && !page.source.gardeRefusee) message('pret : Assembler (Ctrl+Entree) assemble la source et la charge dans le simulateur');
+    if (exemples.ouvrirLien() === 'aucun' && !page.source.gardeRefusee) message('pret : Assembler (Ctrl+Entree) assemble la source et la charge dans le simulateur');
     // A link pasted into the address bar of the page already open.
     window.addEventListener('hashchange', () => exemples.ouvrirLien());
   },

@@ -1,6 +1,7 @@
 // ports.js — the simulator's ports: the output port's lamps and byte, the input port's
-// switches (a signal set, and held or not) and byte, as the session gives them; the switches
-// handed to the session before a step or a slice.
+// switches (a signal set, and held or not), the byte they give now and the last byte the
+// program read, as the session gives them; the switches handed to the session when they
+// change and before a step or a slice.
 
 import { $ } from './element.js';
 
@@ -41,6 +42,23 @@ export function creerPorts(M, seance) {
   }
   $('interrupteurs').append(tableSignaux);
 
+  // The switches as the person left them, to the input port, before a step or a slice, and
+  // as soon as they change: the byte beside them is what the port gives now.
+  function prendre() {
+    let niveau = 0;
+    let tenus = 0;
+    for (let bit = 0; bit < 8; ++bit) {
+      if (signaux[bit].checked) niveau |= 1 << bit;
+      if (maintenus[bit].checked) tenus |= 1 << bit;
+    }
+    seance.signaux(niveau, tenus);
+  }
+  tableSignaux.addEventListener('change', () => {
+    if (!seance.charge()) return;
+    prendre();
+    $('octet-entree').value = seance.etat().entree;
+  });
+
   return {
     // e: the session's etat().
     afficher(e) {
@@ -52,17 +70,9 @@ export function creerPorts(M, seance) {
       $('lampes').setAttribute('aria-label', 'lampes de la sortie : $' + M.hexa(e.octetSortie, 2));
       $('octet-sortie').value = e.sortie;
       $('octet-entree').value = e.entree;
+      $('octet-lu').value = e.lu;
     },
-    // The switches as the person left them, to the input port, before a step or a slice.
-    prendre() {
-      let niveau = 0;
-      let tenus = 0;
-      for (let bit = 0; bit < 8; ++bit) {
-        if (signaux[bit].checked) niveau |= 1 << bit;
-        if (maintenus[bit].checked) tenus |= 1 << bit;
-      }
-      seance.signaux(niveau, tenus);
-    },
+    prendre,
     // The switches are off while the port reads the values of -e.
     activer() {
       const liste = seance.entreeListe();

@@ -7,7 +7,7 @@
 
 import { creerListing } from './listing.js';
 import { $ } from './element.js';
-import { etat, ecrireConsole, viderConsole, prendreSorties } from './console.js';
+import { etat, montrerConsole } from './console.js';
 import { creerCourse } from './course.js';
 import { creerMemoire } from './memoire.js';
 import { motsTapes, brancherOptions } from './options.js';
@@ -17,9 +17,13 @@ import { afficherRegistres } from './registres.js';
 // page: {telecharger, options (the options' field), garder}.
 export function creerSimulateur(M, page) {
   const seance = new M.Seance();
-  // The program loaded: {nom, octets, source ({octets, nom} or null)}, to load again with
+  // The program loaded: {nom, octets, source ({listing, nom} or null)}, to load again with
   // other options.
   let programme = null;
+  // A source's listing given to charger is the simulator's: deleted once no program holds it.
+  function liberer(source) {
+    if (source && source !== programme?.source) source.listing.delete();
+  }
 
   const listing = creerListing($('programme'), {
     basculer,
@@ -41,12 +45,9 @@ export function creerSimulateur(M, page) {
     $('vitesse').append(option);
   }
 
-  // An end met by Pas or Lancer: in the status, and, for an end of the run, in the console as
-  // tarvik-simu writes it, then the memory asked by -m.
+  // An end met by Pas or Lancer, in the status (the console says it as tarvik-simu does).
   function signalerFin() {
-    prendreSorties(seance);
     etat(seance.texteFin(), seance.fin() === M.finInvalide || seance.fin() === M.finLimite);
-    if (seance.termine()) ecrireConsole(seance.texteFinCourse());
   }
 
   function activer() {
@@ -67,24 +68,30 @@ export function creerSimulateur(M, page) {
     listing.courante(seance.ligneDe(e.adressePc));
     memoire.afficher(e);
     ports.afficher(e);
-    prendreSorties(seance);
+    montrerConsole(seance);
   }
 
   // ---- Loading ----
-  // Loads the machine file's bytes, with the source's bytes and name when there is one (its
-  // lines are shown when it gives these bytes), and the options typed; the refusal's text,
-  // or ''. The same program loaded again keeps its breakpoints.
+  // Loads the machine file's bytes, with the listing and name of the source beside it when
+  // there is one (its lines are shown when it gives these bytes), and the options typed; the
+  // refusal's text, or ''. The same program loaded again keeps its breakpoints.
   function charger(nom, octets, source) {
     course.arreter();
     const mots = motsTapes(page.options);
     const lus = M.lireOptionsPage(mots);
-    if (lus.erreur) return 'Options : ' + lus.erreur + ' ; ' + nom + ' n\'est pas charge';
+    if (lus.erreur) {
+      liberer(source);
+      return 'Options : ' + lus.erreur + ' ; ' + nom + ' n\'est pas charge';
+    }
     const memeProgramme = programme && programme.nom === nom && programme.octets.length === octets.length &&
       programme.octets.every((o, k) => o === octets[k]);
     const anciensPoints = memeProgramme ? seance.lignesPointsArret() : [];
-    const refus = seance.ouvrir(nom, octets, Boolean(source), source ? source.octets : new Uint8Array(0),
-      source ? source.nom : M.nomSourceVoisine(nom), mots);
-    if (refus) return refus;
+    const refus = seance.ouvrir(nom, octets, source ? source.listing : null, source ? source.nom : M.nomSourceVoisine(nom), mots);
+    if (refus) {
+      liberer(source);
+      return refus;
+    }
+    if (programme?.source && programme.source !== source) programme.source.listing.delete();
     programme = { nom, octets, source };
     ports.activer();
     listing.programme(seance.lignes());
@@ -93,7 +100,6 @@ export function creerSimulateur(M, page) {
     $('nom-programme').textContent = nom;
     $('origine').textContent = '(' + seance.origine() + ')';
     memoire.depuis(seance.etat().chargement);
-    viderConsole();
     etat(seance.texteOuvert());
     afficher();
     return '';
@@ -143,7 +149,6 @@ export function creerSimulateur(M, page) {
   function init() {
     if (course.enMarche() || !seance.charge()) return;
     seance.init();
-    viderConsole();
     etat(M.messageInit);
     afficher();
   }
