@@ -224,6 +224,8 @@ TEST(note, dossier_de_sortie)
     const resultat_execution fifo = noter({"exercice.txt", aline, "-o", "n"}, dossier);
     EXPECT_EQ(3, fifo.statut);
     EXPECT_EQ("tarvik-note : fichier non ecrit : n/notes.csv\n", fifo.erreur);
+    // The summary lists what was written, not the file refused.
+    EXPECT_EQ("1 rendu corrige, moyenne 10.0 / 10 : n/retours/, n/rapport.pdf, n/rapport.txt\n", fifo.sortie);
     EXPECT_TRUE(fs::is_fifo(dossier + "/n/notes.csv"));
     EXPECT_TRUE(fs::exists(dossier + "/n/retours/Aline Moreau.txt"));
 

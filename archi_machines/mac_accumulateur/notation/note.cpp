@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "chargement_module.h"
 #include "ecriture_fichiers.h"
 #include "nombres_texte.h"
@@ -124,23 +126,35 @@ void corriger_dans_enfant(const exercice& exercice, const rendu& rendu, canal_en
     corriger_source(exercice, source.texte, envoi);
 }
 
+// The summary line: the count, the mean, and the results written whole, in the order they
+// are written; a file not written (said on the standard error) is not listed, nor the
+// feedback folder when one of its files was not written.
 String resume(const exercice& exercice, const std::vector<resultat_etudiant>& resultats, const String& dossier,
-              const std::vector<String>& moodle)
+              const std::vector<String>& moodle, const std::vector<String>& echecs)
 {
     uint64_t somme = 0;
     for (const resultat_etudiant& r : resultats)
         somme += points_obtenus(exercice, r.correction);
+    std::vector<String> noms = {"notes.csv", "retours/", "rapport.pdf", "rapport.txt"};
     // The course platform's files of -g, after the others.
-    String autres;
-    for (const String& nom : moodle)
-        autres += ", " + dossier + "/" + nom;
+    noms.insert(noms.end(), moodle.begin(), moodle.end());
+    String ecrits;
+    for (const String& nom : noms) {
+        const String chemin = dossier + "/" + nom;
+        // Not written: that file, a file of that folder, or the folder it was to go in.
+        const bool manque = std::any_of(echecs.begin(), echecs.end(), [&chemin](const String& echec) {
+            return echec == chemin || (chemin.back() == '/' && echec.compare(0, chemin.size(), chemin) == 0)
+                   || chemin.compare(0, echec.size() + 1, echec + "/") == 0;
+        });
+        if (!manque)
+            ecrits += (ecrits.empty() ? " : " : ", ") + chemin;
+    }
     char moyenne[64];
     std::snprintf(moyenne, sizeof moyenne, "%.1f",
                   resultats.empty() ? 0.0 : static_cast<double>(somme) / static_cast<double>(resultats.size()));
     return std::to_string(resultats.size()) + " rendu" + (resultats.size() > 1 ? "s" : "") + " corrige"
            + (resultats.size() > 1 ? "s" : "") + ", moyenne " + moyenne + " / " + std::to_string(exercice.total_points())
-           + " : " + dossier + "/notes.csv, " + dossier + "/retours/, " + dossier + "/rapport.pdf, " + dossier
-           + "/rapport.txt" + autres + "\n";
+           + ecrits + "\n";
 }
 
 // The report in the viewer, through the windowed module. Without a display, one line.
@@ -299,6 +313,7 @@ int tarvik_note_main(int argc, char** argv)
         if (!ecrire_sorties_moodle(options.dossier, feuille, exercice, resultats, echecs_moodle, sans_ligne, archive)) {
             for (const String& nom : echecs_moodle)
                 dire_erreur("fichier non ecrit : " + nom);
+            echecs.insert(echecs.end(), echecs_moodle.begin(), echecs_moodle.end());
             statut = statut_ecriture;
         }
         for (const resultat_etudiant* r : sans_ligne)
@@ -307,7 +322,7 @@ int tarvik_note_main(int argc, char** argv)
         if (archive)
             moodle.push_back(nom_archive_retours);
     }
-    statut = ecrire_sortie(resume(exercice, resultats, options.dossier, moodle), statut);
+    statut = ecrire_sortie(resume(exercice, resultats, options.dossier, moodle, echecs), statut);
     if (options.fenetre)
         montrer_rapport(exercice, resultats, options.dossier);
     return statut;
