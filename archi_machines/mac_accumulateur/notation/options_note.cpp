@@ -3,6 +3,23 @@
 
 #include "options_simu.h"
 
+namespace {
+
+// An option whose value is a name, any text but the empty one (refused with vide).
+option_ligne option_non_vide(const char* nom, const char* vide, String& cible)
+{
+    return {nom, true, false, [vide, &cible](const String& valeur, String& message) {
+                if (valeur.empty()) {
+                    message = vide;
+                    return false;
+                }
+                cible = valeur;
+                return true;
+            }};
+}
+
+}  // namespace
+
 bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur)
 {
     const std::vector<option_ligne> table = {
@@ -13,24 +30,8 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              options.fenetre = true;
              return true;
          }},
-        {"-o", true, false,
-         [&](const String& valeur, String& message) {
-             if (valeur.empty()) {
-                 message = "-o : dossier vide";
-                 return false;
-             }
-             options.dossier = valeur;
-             return true;
-         }},
-        {"-g", true, false,
-         [&](const String& valeur, String& message) {
-             if (valeur.empty()) {
-                 message = "-g : nom de feuille vide";
-                 return false;
-             }
-             options.feuille = valeur;
-             return true;
-         }},
+        option_non_vide("-o", "-o : dossier vide", options.dossier),
+        option_non_vide("-g", "-g : nom de feuille vide", options.feuille),
         option_decimale("-j", "nombre", "en decimal", 1, 1024,
                         [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); }),
         option_decimale("-t", "temps", "en secondes", 1, 86400,
