@@ -13,6 +13,11 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              options.fenetre = true;
              return true;
          }},
+        {"-w", false, false,
+         [&](const String&, String&) {
+             options.mode = mode_note::page;
+             return true;
+         }},
         {"-o", true, false,
          [&](const String& valeur, String& message) {
              if (valeur.empty()) {
@@ -20,6 +25,7 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
                  return false;
              }
              options.dossier = valeur;
+             options.dossier_donne = true;
              return true;
          }},
         {"-g", true, false,
@@ -52,7 +58,11 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
         erreur = "exercice manquant (tarvik-note -h : l'aide)";
         return false;
     }
-    if (positions.size() < 2) {
+    if (options.mode == mode_note::page && positions.size() > 1) {
+        erreur = "-w : un seul exercice, aucun rendu (" + positions[1] + ")";
+        return false;
+    }
+    if (options.mode != mode_note::page && positions.size() < 2) {
         erreur = "aucun rendu a corriger apres l'exercice";
         return false;
     }
