@@ -411,7 +411,7 @@ TEST(note, page_sans_trace_des_cas_caches)
     const String page = lire_fichier(dossier + "/exercice.html");
     EXPECT_NE(String::npos, page.find("grands nombres"));
     EXPECT_NE(String::npos, page.find("1 cas cache, 1 point, verifie a la correction"));
-    EXPECT_EQ(0u, page.find("<!DOCTYPE html><html><head><title>t</title><script type=\"application/json\" id=\"exercice\">"));
+    EXPECT_EQ(0u, page.find("<!DOCTYPE html><html><head><title>t</title><script type=\"application/json\" id=\"exercice-donnees\">"));
     std::vector<String> traces{"tous a $FF", "tous a", "Pensez aux plus grandes valeurs", "$FB", "$04FB", "1275", "$0005", "X=",
                                "registres", "cache\\n"};
     for (const String& t : std::vector<String>(traces)) {

@@ -70,6 +70,49 @@ bool existe(const String& chemin)
 
 }  // namespace
 
+String texte_cas(const cas_exercice& c)
+{
+    String texte = "cas \"" + c.nom + "\" " + std::to_string(c.points) + "\n";
+    for (const octets_poses& poses : c.memoire)
+        texte += "  memoire " + octets_a(poses) + "\n";
+    if (!c.entrees.empty())
+        texte += "  entree " + liste(c.entrees) + "\n";
+    if (c.limite != machine_acc::limite_par_defaut)
+        texte += "  pas " + std::to_string(c.limite) + "\n";
+    for (const octets_poses& attendus : c.attendus)
+        texte += "  attendu " + octets_a(attendus) + "\n";
+    if (c.sortie_donnee)
+        texte += "  sortie " + (c.sortie.empty() ? String("aucune") : liste(c.sortie)) + "\n";
+    if (c.fin_donnee)
+        texte += String("  fin ") + (c.fin == fin_attendue::invalide ? "invalide" : c.fin == fin_attendue::limite ? "limite" : "arret") + "\n";
+    const String r = registres(c.registres);
+    if (!r.empty())
+        texte += "  registres " + r + "\n";
+    if (c.pas_max)
+        texte += "  pas_max " + std::to_string(*c.pas_max) + "\n";
+    if (!c.retour.empty())
+        texte += "  retour " + c.retour + "\n";
+    return texte;
+}
+
+String options_du_cas(const cas_exercice& c)
+{
+    String options;
+    for (const octets_poses& poses : c.memoire) {
+        options += " -s $" + hexa(poses.adresse, 4) + ":";
+        for (std::size_t k = 0; k < poses.valeurs.size(); ++k)
+            options += (k == 0 ? "" : ",") + octet(poses.valeurs[k]);
+    }
+    if (!c.entrees.empty()) {
+        options += " -e ";
+        for (std::size_t k = 0; k < c.entrees.size(); ++k)
+            options += (k == 0 ? "" : ",") + octet(c.entrees[k]);
+    }
+    if (c.limite != machine_acc::limite_par_defaut)
+        options += " -p " + std::to_string(c.limite);
+    return options.empty() ? options : options.substr(1);
+}
+
 String texte_exercice_visible(const exercice& e)
 {
     String texte = "titre " + e.titre + "\n";
@@ -79,30 +122,9 @@ String texte_exercice_visible(const exercice& e)
         texte += "fichier " + e.fichier + "\n";
     if (!e.depart.empty())
         texte += "depart\n" + e.depart + "fin_depart\n";
-    for (const cas_exercice& c : e.cas) {
-        if (c.cache)
-            continue;
-        texte += "\ncas \"" + c.nom + "\" " + std::to_string(c.points) + "\n";
-        for (const octets_poses& poses : c.memoire)
-            texte += "  memoire " + octets_a(poses) + "\n";
-        if (!c.entrees.empty())
-            texte += "  entree " + liste(c.entrees) + "\n";
-        if (c.limite != machine_acc::limite_par_defaut)
-            texte += "  pas " + std::to_string(c.limite) + "\n";
-        for (const octets_poses& attendus : c.attendus)
-            texte += "  attendu " + octets_a(attendus) + "\n";
-        if (c.sortie_donnee)
-            texte += "  sortie " + (c.sortie.empty() ? String("aucune") : liste(c.sortie)) + "\n";
-        if (c.fin_donnee)
-            texte += String("  fin ") + (c.fin == fin_attendue::invalide ? "invalide" : c.fin == fin_attendue::limite ? "limite" : "arret") + "\n";
-        const String r = registres(c.registres);
-        if (!r.empty())
-            texte += "  registres " + r + "\n";
-        if (c.pas_max)
-            texte += "  pas_max " + std::to_string(*c.pas_max) + "\n";
-        if (!c.retour.empty())
-            texte += "  retour " + c.retour + "\n";
-    }
+    for (const cas_exercice& c : e.cas)
+        if (!c.cache)
+            texte += "\n" + texte_cas(c);
     return texte;
 }
 
@@ -128,8 +150,12 @@ bool page_avec_exercice(const String& page, const exercice& e, String& resultat,
         erreur = "page web sans </head> : pas la page de tarvik (outils/web)";
         return false;
     }
-    const String bloc = "<script type=\"application/json\" id=\"exercice\">{\"texte\":" + chaine_json(texte_exercice_visible(e))
-                        + ",\"caches\":" + chaine_json(texte_cas_caches(e)) + "}</script>\n";
+    String numeros;
+    for (std::size_t k = 0; k < e.cas.size(); ++k)
+        if (!e.cas[k].cache)
+            numeros += (numeros.empty() ? "" : ",") + std::to_string(k + 1);
+    const String bloc = "<script type=\"application/json\" id=\"exercice-donnees\">{\"texte\":" + chaine_json(texte_exercice_visible(e))
+                        + ",\"caches\":" + chaine_json(texte_cas_caches(e)) + ",\"numeros\":[" + numeros + "]}</script>\n";
     resultat = page.substr(0, tete) + bloc + page.substr(tete);
     return true;
 }

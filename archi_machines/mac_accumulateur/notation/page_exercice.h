@@ -7,7 +7,8 @@
 // points, in a sentence ("2 cas caches, 3 points, verifies a la correction").
 //
 // The data block, before </head>:
-//   <script type="application/json" id="exercice">{"texte":"...","caches":"..."}</script>
+//   <script type="application/json" id="exercice-donnees">{"texte":"...","caches":"...","numeros":[1,2,4]}</script>
+// numeros: each visible case's number in the teacher's file, which its feedback lines give.
 // its JSON strings with "<", ">" and "&" escaped (\u003c...), so that no text of the
 // exercise can end the block.
 #ifndef NOTATION_PAGE_EXERCICE_H
@@ -19,6 +20,13 @@
 // depart, then each visible case with all it holds (numbers in hexadecimal, the step limit
 // when not the default). Read again, it grades a source the same on those cases.
 String texte_exercice_visible(const exercice& exercice);
+
+// One case as texte_exercice_visible writes it: its "cas" line, then a line a statement.
+String texte_cas(const cas_exercice& cas);
+
+// The case's inputs as the simulator's options, for the page to run it: "-s $0100:$01,$02
+// -e $03,$04 -p 500", those it has (-p when not the default).
+String options_du_cas(const cas_exercice& cas);
 
 // "2 cas caches, 3 points, verifies a la correction" ("1 cas cache, 1 point, verifie ...");
 // empty when there is none.
