@@ -104,6 +104,27 @@ test('a case loads its data into the simulator; Rendre saves the exercise\'s fil
   });
 });
 
+test('each exercise keeps its own source in the browser, its start the first time', async () => {
+  const premier = 'titre Un\nfichier un.acc\ndepart\n; depart du premier\nfin_depart\ncas "a" 1\n  fin arret\n';
+  const second = 'titre Deux\ncas "a" 1\n  fin arret\n';
+  const lien = (texte) => '#exercice=' + Buffer.from(texte, 'utf8').toString('base64url');
+  await avecPage({ fragment: lien(premier) }, async (p) => {
+    await p.page.waitForSelector('#exercice:not([hidden])');
+    assert.equal(await texteEditeur(p.page), '; depart du premier\n');
+    assert.equal(await p.page.textContent('#nom-source'), 'un.acc');
+    await taperSource(p.page, '; le premier, change');
+    await p.page.waitForFunction(() => Object.keys(localStorage).some((cle) => cle.startsWith('tarvik.exercice.') &&
+      localStorage.getItem(cle) === '; le premier, change'));
+    // The second exercise, in the same browser: its own (empty) source, the first's kept.
+    await p.page.evaluate((fragment) => { window.location.hash = fragment; }, lien(second));
+    await p.page.waitForFunction(() => document.getElementById('titre-exercice').textContent === 'Deux');
+    await taperSource(p.page, '; le second');
+    await p.page.evaluate((fragment) => { window.location.hash = fragment; }, lien(premier));
+    await p.page.waitForFunction(() => document.getElementById('titre-exercice').textContent === 'Un');
+    assert.equal(await texteEditeur(p.page), '; le premier, change');
+  });
+});
+
 test('the link form: an exercise opened, hidden cases and malformed links refused, the editor kept', async () => {
   const sansCache = 'titre Un cas\nenonce Arretez-vous.\ncas "arret" 1\n  fin arret\n';
   const lien = (texte) => '#exercice=' + Buffer.from(texte, 'utf8').toString('base64url');

@@ -160,10 +160,12 @@ export function creerExercice(page) {
 
   $('verifier').addEventListener('click', () => verifier());
   $('rendre').addEventListener('click', () => rendre());
-  $('editeur').addEventListener('keyup', () => {
+  // Each change of the text kept once the typing pauses.
+  page.sourceChangee = () => {
+    if (!courant) return;
     clearTimeout(minuteur);
     minuteur = setTimeout(garder, 400);
-  });
+  };
   window.addEventListener('pagehide', () => garder());
   return { ouvrir, ouvrirLien, verifier, lienExercice: () => window.location.hash.startsWith('#' + prefixeLien) };
 }

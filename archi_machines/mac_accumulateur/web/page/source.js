@@ -8,7 +8,8 @@ import { message, ajouterMessage } from './messages.js';
 import { octetsDuTexte } from './octets.js';
 import { lireGarde, garder } from './stockage.js';
 
-// actions: {assembler, verifier}, called on Ctrl+Enter and Ctrl+Shift+Enter.
+// actions: {assembler, verifier, sourceChangee}, called on Ctrl+Enter, Ctrl+Shift+Enter and
+// each change of the text.
 export function creerSource(actions) {
   let nom = 'prog.acc';
   // The text as last opened or saved: a change since then is a change that an example or a
@@ -21,7 +22,10 @@ export function creerSource(actions) {
   const editeur = creerEditeur($('editeur'), garde && !garde.erreur ? garde.source : '', {
     assembler: () => actions.assembler(),
     verifier: () => actions.verifier?.(),
-    changement: () => garderPlusTard(),
+    changement: () => {
+      garderPlusTard();
+      actions.sourceChangee?.();
+    },
   });
 
   // Where the source is kept by the browser: after each change, once the typing pauses.
