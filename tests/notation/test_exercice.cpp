@@ -78,6 +78,23 @@ const cas_refus refus[] = {
     {"instruction hors d'un cas", "titre T\nfin arret\n", "ligne 2 : fin hors d'un cas (cas \"nom\" POINTS d'abord)"},
     {"pas UTF-8", "titre \xE9t\xE9\n", "ligne 1 : texte qui n'est pas en UTF-8"},
     {"caractere de controle", "titre T\x01\n", "ligne 1 : caractere de controle"},
+    {"enonce sans texte", "titre T\nenonce\n", "ligne 2 : enonce : enonce sans texte"},
+    {"enonce apres un cas", autour("fin arret\nenonce Et encore"),
+     "ligne 4 : enonce apres un cas (enonce, fichier et depart viennent avant le premier cas)"},
+    {"fichier deux fois", "titre T\nfichier a.acc\nfichier b.acc\n", "ligne 3 : fichier donne deux fois"},
+    {"fichier sans .acc", "titre T\nfichier somme.txt\n",
+     "ligne 2 : fichier : nom de fichier invalide : \"somme.txt\" (NOM.acc : lettres, chiffres, _, - et ., 100 octets au plus)"},
+    {"fichier dans un dossier", "titre T\nfichier ../somme.acc\n",
+     "ligne 2 : fichier : nom de fichier invalide : \"../somme.acc\" (NOM.acc : lettres, chiffres, _, - et ., 100 octets au plus)"},
+    {"fichier .acc seul", "titre T\nfichier .acc\n",
+     "ligne 2 : fichier : nom de fichier invalide : \".acc\" (NOM.acc : lettres, chiffres, _, - et ., 100 octets au plus)"},
+    {"depart avec une valeur", "titre T\ndepart LDA 5\n",
+     "ligne 2 : depart : depart ne prend pas de valeur : LDA 5 (la source suit, jusqu'a fin_depart)"},
+    {"depart sans fin", "titre T\ndepart\n  LDA #0\ncas \"a\" 1\nfin arret\n",
+     "ligne 2 : depart sans fin_depart (la source de depart finit par fin_depart seul sur sa ligne)"},
+    {"fin_depart sans depart", "titre T\nfin_depart\n", "ligne 2 : fin_depart sans depart"},
+    {"depart deux fois", "titre T\ndepart\nfin_depart\ndepart\nfin_depart\n", "ligne 4 : depart donne deux fois"},
+    {"depart pas UTF-8", "titre T\ndepart\n; \xE9t\xE9\nfin_depart\n", "ligne 3 : texte qui n'est pas en UTF-8"},
 };
 
 class refus_exercice : public ::testing::TestWithParam<cas_refus> {};
@@ -155,6 +172,22 @@ const cas_lu lus[] = {
          EXPECT_TRUE(e.cas.at(0).sortie.empty());
          EXPECT_FALSE(e.cas.at(0).fin_donnee);
          EXPECT_EQ(fin_attendue::arret, e.cas.at(0).fin);
+     }},
+    {"enonce, fichier et depart",
+     "titre T\nenonce Rangez la somme # sans signe\nfichier somme_2-b.acc\nenonce  a $0110.\n"
+     "depart\n; Somme # des octets\n\n\tLDA #0  ; cas \"a\" 1\n  fin_depart\ncas \"a\" 1\nfin arret\n",
+     [](const exercice& e) {
+         EXPECT_EQ((std::vector<String>{"Rangez la somme # sans signe", "a $0110."}), e.enonce);
+         EXPECT_EQ("somme_2-b.acc", e.fichier);
+         EXPECT_EQ("; Somme # des octets\n\n\tLDA #0  ; cas \"a\" 1\n", e.depart);
+         ASSERT_EQ(1u, e.cas.size());
+         EXPECT_EQ(10, e.cas[0].ligne);
+     }},
+    {"sans enonce ni fichier ni depart", "titre T\ncas \"a\" 1\nfin arret\n",
+     [](const exercice& e) {
+         EXPECT_TRUE(e.enonce.empty());
+         EXPECT_TRUE(e.fichier.empty());
+         EXPECT_TRUE(e.depart.empty());
      }},
     {"plusieurs cas et total", "titre T\ncas \"a\" 3\nfin arret\ncas \"b\" 4\npas_max 9\ncas \" c \" 1\nfin limite\n",
      [](const exercice& e) {

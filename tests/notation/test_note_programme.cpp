@@ -332,6 +332,113 @@ TEST_P(note_refus, message_et_statut)
 
 INSTANTIATE_TEST_SUITE_P(table, note_refus, ::testing::ValuesIn(refus), outils_machine::nom_du_cas<cas_refus>);
 
+// ---- The exercise's page (-w) ----
+
+// A page with a head, standing for the built one, named to the program by TARVIK_PAGE_WEB.
+const char* const page_simple = "<!DOCTYPE html><html><head><title>t</title></head><body></body></html>";
+
+struct cas_refus_page {
+    const char* nom;
+    String exercice;
+    std::vector<String> arguments;
+    String page;  // the page's text, none when empty
+    int statut;
+    String erreur;
+};
+
+const cas_refus_page refus_page[] = {
+    {"exercice refuse comme a la correction", "titre T\ncas \"a\" 1\n  fichier a.acc\n", {"-w", "ex.txt"}, page_simple, 1,
+     "tarvik-note : ex.txt : ligne 3 : fichier apres un cas (enonce, fichier et depart viennent avant le premier cas)\n"},
+    {"sans page", "titre T\ncas \"a\" 1\nfin arret\n", {"-w", "ex.txt"}, "", 2,
+     "tarvik-note : page web introuvable (ni build-web/tarvik.html construite par outils/web, ni "
+     "/usr/share/tarvik/web/tarvik.html installee)\n"},
+    {"page sans tete", "titre T\ncas \"a\" 1\nfin arret\n", {"-w", "ex.txt"}, "<html></html>", 2,
+     "tarvik-note : page.html : page web sans </head> : pas la page de tarvik (outils/web)\n"},
+    {"rendu avec -w", "titre T\ncas \"a\" 1\nfin arret\n", {"-w", "ex.txt", "a.acc"}, page_simple, 2,
+     "tarvik-note : -w : un seul exercice, aucun rendu (a.acc)\n"},
+};
+
+class note_refus_page : public ::testing::TestWithParam<cas_refus_page> {};
+
+// Refused, -w writes nothing.
+TEST_P(note_refus_page, rien_ecrit)
+{
+    const String dossier = dossier_temporaire();
+    ecrire_fichier(dossier + "/ex.txt", GetParam().exercice);
+    if (!GetParam().page.empty())
+        ecrire_fichier(dossier + "/page.html", GetParam().page);
+    const resultat_execution r = noter(GetParam().arguments, dossier, {"TARVIK_PAGE_WEB=page.html"});
+    EXPECT_EQ(GetParam().statut, r.statut);
+    EXPECT_EQ(GetParam().erreur, r.erreur);
+    EXPECT_EQ("", r.sortie);
+    EXPECT_FALSE(fs::exists(dossier + "/ex.html"));
+}
+
+INSTANTIATE_TEST_SUITE_P(table, note_refus_page, ::testing::ValuesIn(refus_page),
+                         outils_machine::nom_du_cas<cas_refus_page>);
+
+// The base64 of a text, at each of its three alignments in a longer one (the first 0, 1 or
+// 2 bytes cut), without the characters that depend on the neighbours.
+std::vector<String> base64_du_texte(const String& texte)
+{
+    static const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<String> formes;
+    for (std::size_t decalage = 0; decalage < 3; ++decalage) {
+        const String octets = String(decalage, '\0') + texte;
+        String b64;
+        std::size_t k = 0;
+        for (; k + 3 <= octets.size(); k += 3) {
+            const uint32_t n = (uint32_t(uint8_t(octets[k])) << 16) | (uint32_t(uint8_t(octets[k + 1])) << 8) | uint8_t(octets[k + 2]);
+            for (int d = 18; d >= 0; d -= 6)
+                b64 += alphabet[(n >> d) & 63];
+        }
+        // The groups holding a byte of the padding are left out; so is the last one, cut.
+        formes.push_back(b64.substr(decalage == 0 ? 0 : 4));
+    }
+    return formes;
+}
+
+// The example class's exercise made a page: its visible cases inside, and of its hidden
+// case nothing but the count and points, searched as text, in base64 (standard and
+// URL-safe) and with the escapes of JSON and HTML.
+TEST(note, page_sans_trace_des_cas_caches)
+{
+    const String dossier = copie_classe();
+    ecrire_fichier(dossier + "/page.html", page_simple);
+    const resultat_execution r = noter({"-w", "exercice.txt"}, dossier, {"TARVIK_PAGE_WEB=page.html"});
+    EXPECT_EQ(0, r.statut) << r.erreur;
+    EXPECT_EQ("exercice.html : page de l'exercice \"Somme sans signe de cinq octets\" ; 1 cas cache, 1 point, verifie a la "
+              "correction\n",
+              r.sortie);
+    const String page = lire_fichier(dossier + "/exercice.html");
+    EXPECT_NE(String::npos, page.find("grands nombres"));
+    EXPECT_NE(String::npos, page.find("1 cas cache, 1 point, verifie a la correction"));
+    EXPECT_EQ(0u, page.find("<!DOCTYPE html><html><head><title>t</title><script type=\"application/json\" id=\"exercice-donnees\">"));
+    std::vector<String> traces{"tous a $FF", "tous a", "Pensez aux plus grandes valeurs", "$FB", "$04FB", "1275", "$0005", "X=",
+                               "registres", "cache\\n"};
+    for (const String& t : std::vector<String>(traces)) {
+        for (String b64 : base64_du_texte(t)) {
+            traces.push_back(b64);
+            std::replace(b64.begin(), b64.end(), '+', '-');
+            std::replace(b64.begin(), b64.end(), '/', '_');
+            traces.push_back(b64);
+        }
+        String echappe;
+        for (char c : t)
+            echappe += c == '$' ? String("\\u0024") : c == ' ' ? String("&#32;") : String(1, c);
+        traces.push_back(echappe);
+    }
+    for (const String& t : traces) {
+        if (t.size() >= 4) {
+            EXPECT_EQ(String::npos, page.find(t)) << t;
+        }
+    }
+    // -o names the page.
+    const resultat_execution o = noter({"exercice.txt", "-w", "-o", "autre.html"}, dossier, {"TARVIK_PAGE_WEB=page.html"});
+    EXPECT_EQ(0, o.statut) << o.erreur;
+    EXPECT_EQ(page, lire_fichier(dossier + "/autre.html"));
+}
+
 // An exercise that is a FIFO is refused at once, without waiting for a writer.
 TEST(note, exercice_fifo)
 {

@@ -22,8 +22,9 @@ export const navigateur = process.env.TARVIK_CHROMIUM || '/usr/bin/chromium';
 export const delaiAttente = 60000;
 
 // The page in a new browser with a new profile: {page, contexte, requetes, erreurs, fermer}.
-// taille: the window's size; avantChargement: a script run in the page before its own.
-export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragment = '', avantChargement = null, attendreModule = true } = {}) {
+// taille: the window's size; avantChargement: a script run in the page before its own;
+// adresse: another page than build-web/tarvik.html (an exercise's).
+export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragment = '', avantChargement = null, attendreModule = true, adresse = adressePage } = {}) {
   const profil = mkdtempSync(join(tmpdir(), 'tarvik_web_'));
   const contexte = await chromium.launchPersistentContext(profil, {
     executablePath: navigateur,
@@ -49,7 +50,7 @@ export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragme
     if (message.type() === 'error') erreurs.push(message.text());
   });
   if (avantChargement) await page.addInitScript(avantChargement);
-  await page.goto(adressePage + fragment);
+  await page.goto(adresse + fragment);
   // Generous enough for two busy cores: the page's own waits are on conditions, never on time.
   page.setDefaultTimeout(delaiAttente);
   if (attendreModule) await page.waitForSelector('body[data-module="pret"]');
@@ -64,7 +65,7 @@ export async function ouvrirPage({ taille = { width: 1024, height: 768 }, fragme
       await contexte.close();
       rmSync(profil, { recursive: true, force: true });
       assert.deepEqual(
-        requetes.filter((url) => url !== adressePage && !url.startsWith(adressePage + '#')),
+        requetes.filter((url) => url !== adresse && !url.startsWith(adresse + '#')),
         [],
         'the page makes no request',
       );

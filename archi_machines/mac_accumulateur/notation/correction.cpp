@@ -349,7 +349,7 @@ std::size_t decoder_correction(const String& octets, correction_rendu& correctio
             if (!entier || k >= octets.size() || octets[k] != '\n')
                 break;
             if (numero < correction.cas.size())
-                correction.cas[numero] = resultat;
+                correction.cas[static_cast<std::size_t>(numero)] = resultat;
         } else {
             break;
         }

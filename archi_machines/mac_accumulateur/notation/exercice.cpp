@@ -2,6 +2,8 @@
 #include "exercice.h"
 
 #include <fcntl.h>
+
+#include <cctype>
 #include <set>
 
 #include "fichier_sur.h"
@@ -262,6 +264,57 @@ const mot_cas mots_cas[] = {
 
 const char* const liste_mots = "titre, cas, memoire, entree, pas, attendu, sortie, fin, registres, pas_max, retour, cache";
 
+// ---- Before the cases: what the exercise's page shows and saves ----
+
+bool lire_enonce(const String& valeur, exercice& e, String& erreur)
+{
+    if (valeur.empty()) {
+        erreur = "enonce sans texte";
+        return false;
+    }
+    e.enonce.push_back(valeur);
+    return true;
+}
+
+// "NOM.acc": letters, digits, "_", "-" and "." only (a name any system saves as it is),
+// at most 100 bytes, not starting with ".".
+bool lire_fichier(const String& valeur, exercice& e, String& erreur)
+{
+    const String suffixe = ".acc";
+    bool sage = !valeur.empty() && valeur[0] != '.' && valeur.size() <= 100;
+    for (char c : valeur)
+        sage = sage && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
+    if (!sage || valeur.size() <= suffixe.size() || valeur.compare(valeur.size() - suffixe.size(), suffixe.size(), suffixe) != 0) {
+        erreur = "nom de fichier invalide : \"" + valeur + "\" (NOM.acc : lettres, chiffres, _, - et ., 100 octets au plus)";
+        return false;
+    }
+    e.fichier = valeur;
+    return true;
+}
+
+bool lire_depart(const String& valeur, exercice&, String& erreur)
+{
+    if (!valeur.empty()) {
+        erreur = "depart ne prend pas de valeur : " + valeur + " (la source suit, jusqu'a fin_depart)";
+        return false;
+    }
+    return true;
+}
+
+// The statements of the exercise itself, before its first case; texte as in mots_cas.
+struct mot_exercice {
+    const char* mot;
+    bool (*lire)(const String& valeur, exercice& exercice, String& erreur);
+    bool repetable;
+    bool texte;
+};
+
+const mot_exercice mots_exercice[] = {
+    {"enonce", lire_enonce, true, true},
+    {"fichier", lire_fichier, false, false},
+    {"depart", lire_depart, false, false},
+};
+
 // "cas "NOM" POINTS": the name between double quotes, then the points in decimal, from 0
 // to 1000. The rest of the line after the points may be a comment.
 bool lire_entete_cas(const String& reste, cas_exercice& cas, String& erreur)
@@ -320,6 +373,8 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
         return refuser(cas.ligne, "cas \"" + cas.nom + "\" sans rien d'attendu (attendu, sortie, fin, registres ou pas_max)");
     };
     bool titre = false;
+    std::set<String> deja_exercice;  // the statements of mots_exercice given
+    int depart = 0;                  // the line of a depart still open, else 0
     // A byte order mark at the start, as some editors write one, is skipped.
     for (std::size_t debut = texte.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; debut < texte.size() || ligne == 0;) {
         ++ligne;
@@ -338,6 +393,14 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
             if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
                 return refuser(ligne, "caractere de controle");
         const String contenu = sans_blancs_autour(brute);
+        // The starting source's lines are kept as they are, comments and blank lines included.
+        if (depart != 0) {
+            if (contenu == "fin_depart")
+                depart = 0;
+            else
+                resultat.depart += brute + "\n";
+            continue;
+        }
         if (contenu.empty() || contenu[0] == '#')
             continue;
         const std::size_t fin_mot = std::min(contenu.find_first_of(blancs), contenu.size());
@@ -367,6 +430,24 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
             deja.clear();
             continue;
         }
+        if (mot == "fin_depart")
+            return refuser(ligne, "fin_depart sans depart");
+        const mot_exercice* avant_cas = nullptr;
+        for (const mot_exercice& m : mots_exercice)
+            if (mot == m.mot)
+                avant_cas = &m;
+        if (avant_cas != nullptr) {
+            if (!resultat.cas.empty())
+                return refuser(ligne, mot + " apres un cas (enonce, fichier et depart viennent avant le premier cas)");
+            if (!deja_exercice.insert(mot).second && !avant_cas->repetable)
+                return refuser(ligne, mot + " donne deux fois");
+            const String valeur = avant_cas->texte ? reste : sans_blancs_autour(reste.substr(0, reste.find('#')));
+            if (!avant_cas->lire(valeur, resultat, erreur))
+                return refuser(ligne, mot + " : " + erreur);
+            if (mot == "depart")
+                depart = ligne;
+            continue;
+        }
         const mot_cas* trouve = nullptr;
         for (const mot_cas& m : mots_cas)
             if (mot == m.mot)
@@ -382,6 +463,8 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
         if (!trouve->lire(valeur, lecture))
             return refuser(ligne, mot + " : " + erreur);
     }
+    if (depart != 0)
+        return refuser(depart, "depart sans fin_depart (la source de depart finit par fin_depart seul sur sa ligne)");
     if (!titre)
         return refuser(ligne, "titre manquant (titre TEXTE)");
     if (resultat.cas.empty())

@@ -9,6 +9,11 @@
 // CR LF line ends; a CR alone is refused), a keyword first (the table in exercice.cpp):
 //
 //   titre Somme de cinq octets
+//   enonce Rangez a $0110 la somme des octets     the statement's lines, in order (repeatable)
+//   fichier somme.acc                  the file the student hands in
+//   depart                             a starting source, its lines as they are, up to
+//     LDA #0                           fin_depart alone on its line
+//   fin_depart
 //   cas "petits nombres" 4
 //     memoire $0100 : 1,2,3,4,5      bytes put before the run, as tarvik-simu -s
 //     entree 3,4                     input port values, as -e
@@ -21,8 +26,11 @@
 //     retour La somme doit etre rangee a $0110.
 //     cache                          counts, but the student sees no values
 //
+// enonce, fichier and depart come before the first case and are what the exercise's page
+// shows and saves; the grading does not look at them.
 // Numbers are read as tarvik-simu reads its options (one home: options_simu.h). "#"
-// begins a comment, except in the text of titre and retour and in a case's quoted name.
+// begins a comment, except in the text of titre, enonce and retour, in a case's quoted
+// name and in the lines of depart.
 // Any line the reader cannot take refuses the whole exercise: "ligne N : " and why.
 #ifndef NOTATION_EXERCICE_H
 #define NOTATION_EXERCICE_H
@@ -71,6 +79,10 @@ struct cas_exercice {
 
 struct exercice {
     String titre;
+    // ---- For the exercise's page, not graded ----
+    std::vector<String> enonce;  // the statement's lines, in order
+    String fichier;              // the name the student hands in ("somme.acc"); empty when not given
+    String depart;               // the starting source, each line ended by '\n'; empty when none
     std::vector<cas_exercice> cas;
     uint64_t total_points() const;
 };
@@ -78,7 +90,8 @@ struct exercice {
 // Reads the exercise's text. False with "ligne N : ..." in erreur at the first line that
 // cannot be taken (an unknown word, a bad number, a statement out of place or given twice,
 // a case without expectation, a case name given twice, no title before the first case, no
-// case, text that is not UTF-8); exercice is then left unspecified.
+// case, text that is not UTF-8, a depart without its fin_depart, a file name that is not
+// NOM.acc); exercice is then left unspecified.
 bool lire_exercice(const String& texte, exercice& exercice, String& erreur);
 
 // An exercise file larger than this is refused, not read (4 MiB).

@@ -16,6 +16,7 @@
 #include "nombres_texte.h"
 #include "sortie_standard.h"
 #include "fenetres_note.h"
+#include "page_exercice.h"
 #include "retours_moodle.h"
 #include "texte_utf8.h"
 
@@ -35,6 +36,7 @@ const char* const message_aide_fin =
     "\n"
     "         tarvik-note exercice.txt RENDU... [-o DOSSIER] [-j N] [-t SECONDES] [-m MO] [-f]\n"
     "                     [-g FEUILLE.csv]\n"
+    "         tarvik-note -w exercice.txt [-o PAGE.html]\n"
     "         tarvik-note -h | -v\n"
     "\n"
     "   Corrige chaque RENDU (un fichier .acc, ou un dossier qui en contient un, au nom de\n"
@@ -52,6 +54,9 @@ const char* const message_aide_fin =
     "      -t SECONDES    temps de calcul par rendu, de 1 a 86400 (10 sans -t)\n"
     "      -m MO          memoire par rendu, de 16 a 1048576 Mo (256 sans -m)\n"
     "      -f             le rapport de la classe dans la visionneuse (avec un affichage)\n"
+    "      -w             ecrit la page web de l'exercice (PAGE.html, ou exercice.html sans\n"
+    "                     -o) : l'enonce et les cas visibles, que l'etudiant verifie avant\n"
+    "                     de rendre (des cas caches : leur nombre et leurs points seuls)\n"
     "      -h             cette aide\n"
     "      -v             version\n"
     "\n"
@@ -89,6 +94,36 @@ String chemin_reel(const String& chemin)
     const String resultat = reel;
     std::free(reel);
     return resultat;
+}
+
+// -w: the exercise's page written whole under its name, from the built page. The exercise
+// refused as the grading refuses it; no page found: status 2; nothing written on a failure.
+int ecrire_page_exercice(const options_note& options, const exercice& exercice)
+{
+    const String modele = chercher_page_web();
+    String page, erreur;
+    if (modele.empty()) {
+        dire_erreur("page web introuvable (ni build-web/tarvik.html construite par outils/web, "
+                    "ni /usr/share/tarvik/web/tarvik.html installee)");
+        return statut_argument;
+    }
+    if (!lire_fichier_sur(AT_FDCWD, modele, taille_page_max, page, erreur, true)) {
+        dire_erreur(modele + " : " + erreur);
+        return statut_argument;
+    }
+    String resultat;
+    if (!page_avec_exercice(page, exercice, resultat, erreur)) {
+        dire_erreur(modele + " : " + erreur);
+        return statut_argument;
+    }
+    const String nom = options.dossier_donne ? options.dossier : nom_page_exercice(options.exercice);
+    if (!ecrire_fichier_entier(nom, resultat)) {
+        dire_erreur("fichier non ecrit : " + nom);
+        return statut_ecriture;
+    }
+    const String caches = texte_cas_caches(exercice);
+    return ecrire_sortie(nom + " : page de l'exercice \"" + exercice.titre + "\"" + (caches.empty() ? "" : " ; " + caches) + "\n",
+                         statut_note);
 }
 
 // The progress line, on a terminal only.
@@ -245,6 +280,8 @@ int tarvik_note_main(int argc, char** argv)
         dire_erreur(options.exercice + " : " + erreur);
         return statut_exercice;
     }
+    if (options.mode == mode_note::page)
+        return ecrire_page_exercice(options, exercice);
     // The worksheet read and checked before any grading: one that cannot be filled stops
     // the run at once, nothing written.
     feuille_moodle feuille;

@@ -5,15 +5,18 @@
 
 namespace {
 
-// An option whose value is a name, any text but the empty one (refused with vide).
-option_ligne option_non_vide(const char* nom, const char* vide, String& cible)
+// An option whose value is a name, any text but the empty one (refused with vide); donne,
+// when given, set once the option is read.
+option_ligne option_non_vide(const char* nom, const char* vide, String& cible, bool* donne = nullptr)
 {
-    return {nom, true, false, [vide, &cible](const String& valeur, String& message) {
+    return {nom, true, false, [vide, &cible, donne](const String& valeur, String& message) {
                 if (valeur.empty()) {
                     message = vide;
                     return false;
                 }
                 cible = valeur;
+                if (donne != nullptr)
+                    *donne = true;
                 return true;
             }};
 }
@@ -30,7 +33,12 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              options.fenetre = true;
              return true;
          }},
-        option_non_vide("-o", "-o : dossier vide", options.dossier),
+        {"-w", false, false,
+         [&](const String&, String&) {
+             options.mode = mode_note::page;
+             return true;
+         }},
+        option_non_vide("-o", "-o : dossier vide", options.dossier, &options.dossier_donne),
         option_non_vide("-g", "-g : nom de feuille vide", options.feuille),
         option_decimale("-j", "nombre", "en decimal", 1, 1024,
                         [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); }),
@@ -53,7 +61,11 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
         erreur = "exercice manquant (tarvik-note -h : l'aide)";
         return false;
     }
-    if (positions.size() < 2) {
+    if (options.mode == mode_note::page && positions.size() > 1) {
+        erreur = "-w : un seul exercice, aucun rendu (" + positions[1] + ")";
+        return false;
+    }
+    if (options.mode != mode_note::page && positions.size() < 2) {
         erreur = "aucun rendu a corriger apres l'exercice";
         return false;
     }

@@ -9,13 +9,15 @@
 
 #include "isolation.h"
 
-enum class mode_note { notation, aide, version };
+// page: -w, the exercise's web page written (page_exercice.h), nothing graded.
+enum class mode_note { notation, page, aide, version };
 
 struct options_note {
     mode_note mode = mode_note::notation;
     String exercice;
     std::vector<String> rendus;
-    String dossier = "notes";
+    String dossier = "notes";  // with -w, the page's file name when -o is given
+    bool dossier_donne = false;
     String feuille;           // -g: the course platform's grading worksheet; empty without
     unsigned paralleles = 0;  // -j; 0: every core
     bool fenetre = false;     // -f
@@ -23,7 +25,7 @@ struct options_note {
 };
 
 // Reads the arguments (without the program's name): the exercise first, then the
-// submissions, options anywhere ("--" ends them). -h or -v stop the reading at once. False
+// submissions (none with -w), options anywhere ("--" ends them). -h or -v stop the reading at once. False
 // with the message (without the program's name) when an argument is wrong.
 bool lire_options_note(const std::vector<String>& arguments, options_note& options, String& erreur);
 

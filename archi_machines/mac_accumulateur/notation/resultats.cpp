@@ -16,6 +16,7 @@
 #include "ecriture_fichiers.h"
 #include "flux_texte.h"
 #include "formspp_export.h"
+#include "retour_cas.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ String numero_cas(std::size_t k)
 String points(uint64_t valeur)
 {
     return std::to_string(valeur);
-}
-
-// "1 point", "0 point", "2 points": the number and the word, singular up to 1.
-String avec_points(uint64_t valeur)
-{
-    return points(valeur) + (valeur > 1 ? " points" : " point");
 }
 
 // At most n characters of the UTF-8 text, whole characters.
@@ -126,20 +121,9 @@ String texte_retour(const exercice& exercice, const resultat_etudiant& resultat)
     if (!c.remarque.empty())
         texte += "Remarque : " + c.remarque + "\n";
     texte += "\n";
-    for (std::size_t k = 0; k < exercice.cas.size(); ++k) {
-        const cas_exercice& cas = exercice.cas[k];
-        const resultat_cas& r = k < c.cas.size() ? c.cas[k] : resultat_cas();
-        texte += "Cas " + std::to_string(k + 1) + (cas.cache ? " (cache)" : " \"" + cas.nom + "\"") + " : "
-                 + (r.reussi ? "reussi, " + points(cas.points) : "echoue, 0") + " / " + points(cas.points) + "\n";
-        if (r.reussi)
-            continue;
-        if (!cas.cache)
-            for (const raison_echec& raison : r.raisons)
-                if (raison.texte != c.probleme.texte)
-                    texte += "  " + raison.texte + "\n";
-        if (!cas.retour.empty())
-            texte += "  " + cas.retour + "\n";
-    }
+    for (std::size_t k = 0; k < exercice.cas.size(); ++k)
+        for (const String& ligne : lignes_retour_cas(exercice.cas[k], k, k < c.cas.size() ? c.cas[k] : resultat_cas(), c.probleme.texte))
+            texte += ligne + "\n";
     return texte_crlf(texte);
 }
 

@@ -2,7 +2,8 @@
 // process with the listing of the same parse (and the parses counted), the page's options
 // read by the command line's reader, the END of a source, the files' names, the hexadecimal
 // of the texts, a line's words cut by the assembler's scanner, and the simulator window's
-// session. Thin: every rule, text and end comes from the model, the machine and the session,
+// session, and the exercise's page: the exercise read and a source graded on its visible
+// cases by the grader's own reader and correction, its lines those of retours/NOM.txt. Thin: every rule, text and end comes from the model, the machine and the session,
 // so that the page, the window and the command lines cannot disagree.
 //
 // Texts cross as strings of bytes: each character of a JavaScript string is one byte
@@ -13,6 +14,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,11 +22,14 @@
 #include "assemblage.h"
 #include "decodage.h"
 #include "desassemblage.h"
+#include "exercice.h"
 #include "jetons.h"
 #include "listing.h"
 #include "nombres_texte.h"
 #include "noms_fichiers.h"
 #include "options_simu.h"
+#include "page_exercice.h"
+#include "retour_cas.h"
 #include "seance_simu.h"
 
 using emscripten::val;
@@ -268,6 +273,83 @@ private:
     seance_simu internal_seance;
 };
 
+// The texts as a JavaScript array.
+val textes_js(const std::vector<String>& textes)
+{
+    val liste = val::array();
+    for (const String& texte : textes)
+        liste.call<void>("push", texte);
+    return liste;
+}
+
+// The exercise read by the grader's reader; false with its message in resultat.erreur.
+bool exercice_lu(const String& texte, exercice& e, val& resultat)
+{
+    String erreur;
+    if (lire_exercice(texte, e, erreur))
+        return true;
+    resultat.set("erreur", erreur);
+    return false;
+}
+
+// The exercise's text read by the grader's reader: {erreur} when it refuses it, else {titre,
+// enonce: [lines], fichier, depart, caches (texte_cas_caches), cas: [{nom, points, cache,
+// texte (texte_cas; empty for a hidden case), options (options_du_cas)}]}.
+val lire_exercice_web(const String& texte)
+{
+    exercice e;
+    val resultat = val::object();
+    if (!exercice_lu(texte, e, resultat))
+        return resultat;
+    resultat.set("titre", e.titre);
+    resultat.set("enonce", textes_js(e.enonce));
+    resultat.set("fichier", e.fichier);
+    resultat.set("depart", e.depart);
+    resultat.set("caches", texte_cas_caches(e));
+    val cas = val::array();
+    for (const cas_exercice& c : e.cas) {
+        val un = val::object();
+        un.set("nom", c.nom);
+        un.set("points", c.points);
+        un.set("cache", c.cache);
+        un.set("texte", c.cache ? String() : texte_cas(c));
+        un.set("options", c.cache ? String() : options_du_cas(c));
+        cas.call<void>("push", un);
+    }
+    resultat.set("cas", cas);
+    return resultat;
+}
+
+// Verifier: the source graded on the exercise's visible cases by the grader's correction
+// (corriger_source), each case's lines as retours/NOM.txt holds them (lignes_retour_cas),
+// case k numbered numeros[k] when given (its number in the teacher's file), else k + 1:
+// {erreur} when the exercise is refused, else {probleme, remarque, cas: [{reussi, lignes:
+// [lines]}], obtenus, total} over the visible cases.
+val verifier_exercice(const String& texte, const String& source, const val& numeros)
+{
+    exercice e;
+    val resultat = val::object();
+    if (!exercice_lu(texte, e, resultat))
+        return resultat;
+    e.cas.erase(std::remove_if(e.cas.begin(), e.cas.end(), [](const cas_exercice& c) { return c.cache; }), e.cas.end());
+    const std::vector<int> donnes = emscripten::vecFromJSArray<int>(numeros);
+    const correction_rendu correction = corriger_source(e, source);
+    val cas = val::array();
+    for (std::size_t k = 0; k < e.cas.size(); ++k) {
+        const std::size_t numero = k < donnes.size() && donnes[k] > 0 ? static_cast<std::size_t>(donnes[k] - 1) : k;
+        val un = val::object();
+        un.set("reussi", correction.cas[k].reussi);
+        un.set("lignes", textes_js(lignes_retour_cas(e.cas[k], numero, correction.cas[k], correction.probleme.texte)));
+        cas.call<void>("push", un);
+    }
+    resultat.set("probleme", correction.probleme.texte);
+    resultat.set("remarque", correction.remarque);
+    resultat.set("cas", cas);
+    resultat.set("obtenus", static_cast<double>(points_obtenus(e, correction)));
+    resultat.set("total", static_cast<double>(e.total_points()));
+    return resultat;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(tarvik)
@@ -286,6 +368,8 @@ EMSCRIPTEN_BINDINGS(tarvik)
     function("hexa", +[](unsigned valeur, int chiffres) { return hexa(valeur, chiffres); });
     function("vitesses", &vitesses);
     function("jetons", &jetons);
+    function("lireExercice", &lire_exercice_web);
+    function("verifierExercice", &verifier_exercice);
     function("texteAdresseIncomprise", &seance_simu::texte_adresse_incomprise);
     function("texteMemoire", +[](unsigned adresse) { return seance_simu::texte_memoire(static_cast<uint16_t>(adresse)); });
     constant("finAucune", static_cast<int>(fin_execution::aucune));

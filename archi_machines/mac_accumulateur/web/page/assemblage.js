@@ -20,12 +20,8 @@ export function creerAssemblage(page) {
     const M = page.module();
     if (!M || enCours) return;
     page.simulateur().arreter();
-    const source = page.source.ecrite(M);
-    if (source.erreur) {
-      page.source.editeur.erreur(source.ligne, source.erreur);
-      message(source.erreur, true);
-      return;
-    }
+    const source = page.source.ecriteOuSignalee(M);
+    if (!source) return;
     enCours = true;
     try {
       if (source.octets.length > 200000) {

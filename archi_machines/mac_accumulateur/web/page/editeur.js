@@ -57,7 +57,7 @@ const champErreur = StateField.define({
   provide: (champ) => EditorView.decorations.from(champ),
 });
 
-// The editor, in parent. actions: {assembler, changement} called on Ctrl+Enter and on each
+// The editor, in parent. actions: {assembler, verifier, changement} called on Ctrl+Enter, Ctrl+Shift+Enter and on each
 // change of the text.
 export function creerEditeur(parent, texte, actions) {
   const langage = new Compartment();
@@ -76,6 +76,7 @@ export function creerEditeur(parent, texte, actions) {
         champErreur,
         langage.of([]),
         keymap.of([
+          { key: 'Shift-Mod-Enter', run: () => (actions.verifier?.(), true) },
           { key: 'Mod-Enter', run: () => (actions.assembler(), true) },
           ...defaultKeymap,
           ...historyKeymap,

@@ -1,6 +1,6 @@
 // page.js — the page: the source's editor and its files (source.js, fichiers.js), the
 // examples and the link (exemples.js), Assembler (assemblage.js), the simulator on the
-// window's session (simulateur.js), the keys (touches.js), started once the WebAssembly
+// window's session (simulateur.js), the exercise's panel (exercice.js), the keys (touches.js), started once the WebAssembly
 // module is there. Every text of an assembly, a step or an end comes from the module (the
 // programs' own code); the page shows them and answers the person.
 
@@ -9,6 +9,7 @@ import { wasmBase64 } from 'tarvik:wasm';
 import { creerAssemblage } from './assemblage.js';
 import { $ } from './element.js';
 import { creerExemples } from './exemples.js';
+import { creerExercice } from './exercice.js';
 import { creerFichiers, telecharger } from './fichiers.js';
 import { langageTarvik, couleursTarvik } from './langage.js';
 import { message, brancherOnglets } from './messages.js';
@@ -45,6 +46,8 @@ const assembler = creerAssemblage(page);
 const fichiers = creerFichiers(page);
 page.enregistrer = fichiers.enregistrer;
 const exemples = creerExemples(page);
+const exercice = creerExercice(page);
+page.verifier = () => exercice.verifier();
 brancherOnglets();
 brancherTouches(page);
 
@@ -57,9 +60,11 @@ page.modulePret.then(
     simulateur = creerSimulateur(M, { telecharger, options: $('options'), garder: page.source.garderPlusTard });
     performance.mark('tarvik-module');
     document.body.dataset.module = 'pret';
-    if (exemples.ouvrirLien() === 'aucun' && !page.source.gardeRefusee) message('pret : Assembler (Ctrl+Entree) assemble la source et la charge dans le simulateur');
+    const ouvert = exercice.ouvrir();
+    if (ouvert === 'aucun' && exemples.ouvrirLien() === 'aucun' && !page.source.gardeRefusee) message('pret : Assembler (Ctrl+Entree) assemble la source et la charge dans le simulateur');
+    if (ouvert === 'ouvert') message('exercice ouvert : Verifier (Ctrl+Maj+Entree) essaie la source sur les cas visibles');
     // A link pasted into the address bar of the page already open.
-    window.addEventListener('hashchange', () => exemples.ouvrirLien());
+    window.addEventListener('hashchange', () => (exercice.lienExercice() ? exercice.ouvrirLien() : exemples.ouvrirLien()));
   },
   (erreur) => message('le module de tarvik ne demarre pas dans ce navigateur : ' + erreur, true),
 );

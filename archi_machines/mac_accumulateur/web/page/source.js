@@ -8,7 +8,8 @@ import { message, ajouterMessage } from './messages.js';
 import { octetsDuTexte } from './octets.js';
 import { lireGarde, garder } from './stockage.js';
 
-// actions: {assembler}, called on Ctrl+Enter.
+// actions: {assembler, verifier, sourceChangee}, called on Ctrl+Enter, Ctrl+Shift+Enter and
+// each change of the text.
 export function creerSource(actions) {
   let nom = 'prog.acc';
   // The text as last opened or saved: a change since then is a change that an example or a
@@ -20,7 +21,11 @@ export function creerSource(actions) {
   const garde = lireGarde();
   const editeur = creerEditeur($('editeur'), garde && !garde.erreur ? garde.source : '', {
     assembler: () => actions.assembler(),
-    changement: () => garderPlusTard(),
+    verifier: () => actions.verifier?.(),
+    changement: () => {
+      garderPlusTard();
+      actions.sourceChangee?.();
+    },
   });
 
   // Where the source is kept by the browser: after each change, once the typing pauses.
@@ -88,6 +93,15 @@ export function creerSource(actions) {
           ligne: encodage.ligne,
         };
       return M.sourceEcrite(encodage.octets);
+    },
+    // The same, or null when the text cannot be written: its line then marked and the
+    // reason said, as Assembler, Verifier and Rendre do.
+    ecriteOuSignalee(M) {
+      const source = this.ecrite(M);
+      if (!source.erreur) return source;
+      editeur.erreur(source.ligne, source.erreur);
+      message(source.erreur, true);
+      return null;
     },
   };
 }

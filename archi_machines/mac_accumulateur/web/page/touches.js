@@ -1,4 +1,4 @@
-// touches.js — the page's keys: Ctrl+Enter assembles, Ctrl+S saves, Ctrl+O opens, Escape
+// touches.js — the page's keys: Ctrl+Enter assembles, Ctrl+Shift+Enter checks the exercise, Ctrl+S saves, Ctrl+O opens, Escape
 // stops a run; P, R, L and I are the simulator's buttons where the keys are not text.
 
 import { $ } from './element.js';
@@ -11,12 +11,16 @@ function dansUnChamp(cible) {
   return cible.isContentEditable || ['SELECT', 'TEXTAREA'].includes(cible.tagName);
 }
 
-// page: {assembler(), enregistrer(), simulateur()}.
+// page: {assembler(), verifier(), enregistrer(), simulateur()}.
 export function brancherTouches(page) {
   document.addEventListener('keydown', (evenement) => {
     const ctrl = evenement.ctrlKey || evenement.metaKey;
     const simulateur = page.simulateur();
-    if (ctrl && evenement.key === 'Enter') {
+    if (ctrl && evenement.shiftKey && evenement.key === 'Enter') {
+      // In the editor, its own keys have done it.
+      if (!evenement.defaultPrevented) page.verifier();
+      evenement.preventDefault();
+    } else if (ctrl && evenement.key === 'Enter') {
       evenement.preventDefault();
       page.assembler();
     } else if (ctrl && (evenement.key === 's' || evenement.key === 'S')) {
