@@ -245,7 +245,10 @@ bool ecrire_fichier_entier(const String& nom, const String& octets)
         return false;
     struct stat etat;
     bool ecrit = false;
-    if (fstatat(dossier, base.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0 || !flot_ou_prise(etat.st_mode)) {
+    // A device is left as a FIFO is: renamed over, its entry would be lost (as root, /dev/null
+    // itself).
+    if (fstatat(dossier, base.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0
+        || !(flot_ou_prise(etat.st_mode) || S_ISCHR(etat.st_mode) || S_ISBLK(etat.st_mode))) {
         String provisoire;
         int descripteur;
         {

@@ -80,7 +80,7 @@ int ouvrir_en_ecriture(const String& nom);
 // Puts the bytes under nom as a whole new file: written to a new file made exclusively in
 // the same folder (see creer_provisoire), flushed to the disk, then renamed onto nom. What
 // nom was (a file, a link, wherever it points) is replaced, never written through or
-// followed; a folder, a FIFO or a socket named nom is refused and left. A failure at any
+// followed; a folder, a FIFO, a socket or a device named nom is refused and left. A failure at any
 // point removes the new file: nom stays as it was; a process that dies on the way leaves
 // nom as it was too (and at worst a stray new file, none when a signal ends it after
 // retirer_provisoires_sur_signal). The new file has 0666 less the umask. True when nom

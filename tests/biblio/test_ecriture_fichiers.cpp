@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -129,6 +131,19 @@ TEST(FichierEntier, UnNomQuiNePeutPorterUnFichierEstLaisse)
         EXPECT_EQ((std::vector<std::string>{"tmp.txt"}), noms_dans(d)) << c.cas;
     }
     EXPECT_FALSE(ecrire_fichier_entier(dossier_neuf() + "/absent/tmp.txt", "texte")) << "a folder that does not exist";
+}
+
+// A device under the name (a node as the system's null device) is left, not renamed over:
+// as root, tarvik-note -w ... -o /dev/full had put a file in place of the device.
+TEST(FichierEntier, UnPeripheriqueEstLaisse)
+{
+    const std::string d = dossier_neuf();
+    const std::string nom = d + "/page.html";
+    if (mknod(nom.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node may be made here";
+    EXPECT_EQ(1, dans_un_enfant([&] { return ecrire_fichier_entier(nom, "texte\r\n") ? 0 : 1; }));
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(nom)));
+    EXPECT_EQ((std::vector<std::string>{"page.html"}), noms_dans(d));
 }
 
 TEST(FichierEntier, UnEcrivainQuiMeurtOuEchoueEnRouteLaisseLAncienFichier)
