@@ -1,6 +1,7 @@
 // The examples run as their README says: every command of its section "Running them", run
 // in a copy of the examples' folder, prints exactly the lines written under it and stops
-// (status 0); and every example has its command there.
+// (status 0), with the run's checks (-c) too, which remark nothing; and every example has
+// its command there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,6 +86,13 @@ TEST(Exemples, CommandesDuReadme)
         EXPECT_EQ(0, r.statut) << texte;
         EXPECT_EQ(commande.sortie, r.sortie) << texte;
         EXPECT_EQ("", r.erreur) << texte;
+        // The right programs: the checks change nothing and remark nothing.
+        std::vector<String> verifiee = {"-c"};
+        verifiee.insert(verifiee.end(), commande.arguments.begin(), commande.arguments.end());
+        const resultat_execution c = executer_programme(programme_teste("TARVIK_SIMU", TARVIK_SIMU), verifiee, dossier, {});
+        EXPECT_EQ(0, c.statut) << "-c" << texte;
+        EXPECT_EQ(commande.sortie, c.sortie) << "-c" << texte;
+        EXPECT_EQ("", c.erreur) << "-c" << texte;
     }
     // Each example has its command.
     for (const auto& entree : fs::directory_iterator(String(TARVIK_SOURCES) + "/examples")) {
