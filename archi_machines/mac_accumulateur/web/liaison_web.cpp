@@ -21,6 +21,7 @@
 #include "desassemblage.h"
 #include "jetons.h"
 #include "listing.h"
+#include "nombres_texte.h"
 #include "noms_fichiers.h"
 #include "options_simu.h"
 #include "seance_simu.h"
