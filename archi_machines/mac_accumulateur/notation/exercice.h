@@ -20,6 +20,8 @@
 //     pas_max 200                    at most that many steps
 //     retour La somme doit etre rangee a $0110.
 //     cache                          counts, but the student sees no values
+//     interdit lecture_non_ecrite    the case fails when that run-time check remarks
+//                                    (verifications.h; repeatable, one check each)
 //
 // Numbers are read as tarvik-simu reads its options (one home: options_simu.h). "#"
 // begins a comment, except in the text of titre and retour and in a case's quoted name.
@@ -67,6 +69,8 @@ struct cas_exercice {
     // ---- For the student ----
     String retour;  // shown when the case fails; may be empty
     bool cache = false;
+    // The run-time checks whose remark fails the case (interdit), in the order given.
+    std::vector<verification> interdits;
 };
 
 struct exercice {
