@@ -14,6 +14,7 @@
 #include "machine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -140,6 +141,10 @@ inline bool branchement_pris(uint8_t nz, bool v, bool c)
         return true;  // B
 }
 
+// The checks' maps from memory (machine_acc::espace, checked in its constructor).
+const std::size_t decalage_code = 2 * taille_image;
+const std::size_t decalage_ecrit = 3 * taille_image;
+
 // What a step tells the loop.
 enum class issue_pas { suivante, arret, invalide };
 
@@ -159,13 +164,18 @@ struct execution_en_cours {
     uint8_t nz;
     bool v;
     bool c;
-    // Checked: the checks, their map of the program's instructions and of the bytes
-    // written, the number of the step under way (from 1) and the instruction run before it.
+    // Checked: the checks, where the loop counts the steps it still allows (the number of the
+    // step under way is fin less it, from 1), and the instruction run before it. The checks'
+    // maps lie at a fixed distance from memory (machine_acc::espace), so that the loop keeps
+    // no register for them.
     verifications* verif;
-    const uint8_t* code;
-    uint8_t* ecrit;
-    uint64_t numero;
+    const uint64_t* restant;
+    uint64_t fin;
     uint16_t precedent;
+
+    uint64_t numero() const { return fin - *restant; }
+    uint8_t code(uint16_t adresse) const { return memoire[decalage_code + adresse]; }
+    uint8_t& ecrit(uint16_t adresse) { return memoire[decalage_ecrit + adresse]; }
 
     // The step of the first byte octet, known at compile time (its decoding, decodage.h):
     // the record, the mode's operand, the instruction's effect, the next PC; the record's
@@ -187,14 +197,14 @@ private:
                 *delta |= enregistrement_lecture();
             if constexpr (verifie) {
                 if (entree != nullptr && entree->epuisee())
-                    verif->remarquer(verification::entree_epuisee, numero, pc, adresse);
-                verif->lecture_entree(numero);
+                    verif->remarquer(verification::entree_epuisee, numero(), pc, adresse);
+                verif->lecture_entree(numero());
             }
             return entree != nullptr ? entree->lire() : 0;
         }
         if constexpr (verifie) {
-            if (__builtin_expect(ecrit[adresse] == 0, 0))
-                verif->remarquer(verification::lecture_non_ecrite, numero, pc, adresse);
+            if (__builtin_expect(ecrit(adresse) == 0, 0))
+                verif->remarquer(verification::lecture_non_ecrite, numero(), pc, adresse);
         }
         return memoire[adresse];
     }
@@ -205,7 +215,7 @@ private:
         if (__builtin_expect((adresse & 0xFFFE) == machine_acc::port_sortie, 0)) {
             if (adresse != machine_acc::port_sortie) {
                 if constexpr (verifie)
-                    verif->remarquer(verification::ecriture_port_entree, numero, pc, adresse);
+                    verif->remarquer(verification::ecriture_port_entree, numero(), pc, adresse);
                 enregistrer(enregistrement_pc(pc));
                 return;
             }
@@ -225,9 +235,9 @@ private:
     __attribute__((always_inline)) void verifier_ecriture(uint16_t adresse)
     {
         if constexpr (verifie) {
-            if (__builtin_expect(code[adresse] != verifications::hors_code, 0))
-                verif->remarquer(verification::ecriture_dans_le_code, numero, pc, adresse);
-            ecrit[adresse] = 1;
+            if (__builtin_expect(code(adresse) != verifications::hors_code, 0))
+                verif->remarquer(verification::ecriture_dans_le_code, numero(), pc, adresse);
+            ecrit(adresse) = 1;
             registres_machine apres;
             apres.a = a;
             apres.x = x;
@@ -235,7 +245,7 @@ private:
             apres.nz = nz;
             apres.v = v;
             apres.c = c;
-            verif->ecriture(numero, apres);
+            verif->ecriture(numero(), apres);
         }
     }
     // The effect of an instruction that is neither a STORE nor a branch on A, X and the
@@ -339,9 +349,8 @@ issue_pas execution_en_cours<suivi, verifie>::pas()
     if constexpr (verifie) {
         // The fetch, before its byte is decoded: a byte past the program's end is fetched
         // too, valid or not.
-        ++numero;
-        if (__builtin_expect(code[pc] != verifications::debut_instruction, 0))
-            verif->prise_hors_code(numero, precedent, pc);
+        if (__builtin_expect(code(pc) != verifications::debut_instruction, 0))
+            verif->prise_hors_code(numero(), precedent, pc);
         precedent = pc;
     }
     if constexpr (!d.valide) {
@@ -393,6 +402,9 @@ issue_pas execution_en_cours<suivi, verifie>::pas()
 
 machine_acc::machine_acc() : internal_espace(static_cast<espace*>(std::calloc(1, sizeof(espace))))
 {
+    static_assert(offsetof(espace, code_verifie) - offsetof(espace, memoire) == decalage_code
+                      && offsetof(espace, ecrit_verifie) - offsetof(espace, memoire) == decalage_ecrit,
+                  "the checked loop finds the checks' maps at these distances from memory");
     // An aggregate of bytes and numbers, made by calloc all 0: the program without bytes.
     if (!internal_espace)
         throw std::bad_alloc();
@@ -440,7 +452,8 @@ void machine_acc::poser_octets(uint16_t adresse, const uint8_t* octets, std::siz
 void machine_acc::verifier(bool actives)
 {
     if (actives && !internal_verifications)
-        internal_verifications = std::make_unique<verifications>();
+        internal_verifications =
+            std::make_unique<verifications>(internal_espace->code_verifie, internal_espace->ecrit_verifie);
     else if (!actives)
         internal_verifications.reset();
     reinitialiser();
@@ -542,9 +555,15 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
     // step is done; the count of records is made up at the end. The slice never goes past
     // the ring's end (executer_tranche cuts it there).
     delta_pas* const premier_delta = internal_deltas.get();
+    // The steps the limit or the slice still allows.
+    const uint64_t restant_initial = fin - pas_avant;
+    uint64_t restant = restant_initial;
     // Null unless checked (boucle_verifiee_ou_non).
     verifications* const verif = internal_verifications.get();
-    execution_en_cours<suivi, verifie> etat{e->memoire,
+    // Checked, memory is reached as the start of the whole block, which holds the checks'
+    // maps too.
+    uint8_t* const memoire = verifie ? reinterpret_cast<uint8_t*>(e) + offsetof(espace, memoire) : e->memoire;
+    execution_en_cours<suivi, verifie> etat{memoire,
                                             internal_entree,
                                             internal_sortie,
                                             premier_delta + internal_tete,
@@ -555,13 +574,9 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
                                             internal_v,
                                             internal_c,
                                             verif,
-                                            verif != nullptr ? verif->code() : nullptr,
-                                            verif != nullptr ? verif->ecrit() : nullptr,
-                                            internal_pas,
+                                            &restant,
+                                            fin,
                                             verif != nullptr ? verif->precedent() : internal_pc};
-    // The steps the limit or the slice still allows.
-    const uint64_t restant_initial = fin - pas_avant;
-    uint64_t restant = restant_initial;
     fin_execution resultat;
 
     // Before the step at PC, the one test of both dispatches: the run ends when the limit's
@@ -682,7 +697,7 @@ bool pas_sans_effet(const uint8_t* memoire, registres_machine& r)
     }
     // Neither a write nor a port is reached: the machine's own step, on memory it only reads.
     execution_en_cours<false, false> etat{const_cast<uint8_t*>(memoire), nullptr, nullptr, nullptr, r.a, r.x, r.pc,
-                                          r.nz, r.v, r.c, nullptr, nullptr, nullptr, 0, 0};
+                                          r.nz, r.v, r.c, nullptr, nullptr, 0, 0};
     issue_pas issue = issue_pas::invalide;
     switch (premier) {
 #define CAS(B)                                                \

@@ -175,9 +175,13 @@ private:
 
     // Memory, the breakpoints and the starting memory, in one block allocated zeroed by the
     // system (fresh pages, nothing written), so that a machine costs nothing until it runs.
+    // The checks' maps of the instructions and of the bytes written follow memory (used
+    // only with the checks on): the checked loop reaches them at a fixed distance from memory.
     struct espace {
         uint8_t memoire[taille_image];
         uint8_t points_arret[taille_image];
+        uint8_t code_verifie[taille_image];
+        uint8_t ecrit_verifie[taille_image];
         programme_machine initial;  // its image is the starting memory
     };
     struct liberation {

@@ -74,19 +74,22 @@ bool lire_identifiant_verification(const String& identifiant, verification& sort
 }
 
 verifications::verifications()
-    : internal_code(new uint8_t[taille_image]()), internal_ecrit(new uint8_t[taille_image]())
+    : internal_cartes(new uint8_t[2 * taille_image]()), internal_code(internal_cartes.get()),
+      internal_ecrit(internal_cartes.get() + taille_image)
 {
 }
+
+verifications::verifications(uint8_t* code, uint8_t* ecrit) : internal_code(code), internal_ecrit(ecrit) {}
 
 void verifications::preparer(const programme_machine& programme,
                              const std::vector<std::pair<uint16_t, std::size_t>>& poses,
                              const registres_machine& depart)
 {
-    std::memset(internal_code.get(), hors_code, taille_image);
-    std::memset(internal_ecrit.get(), 0, taille_image);
+    std::memset(internal_code, hors_code, taille_image);
+    std::memset(internal_ecrit, 0, taille_image);
     const std::size_t debut = programme.adresse_chargement;
     const std::size_t fin = debut + programme.octets_places;
-    std::memset(internal_ecrit.get() + debut, 1, fin - debut);
+    std::memset(internal_ecrit + debut, 1, fin - debut);
     for (std::size_t a = debut; a < fin;) {
         internal_code[a] = debut_instruction;
         const std::size_t taille = static_cast<std::size_t>(table_decodage[programme.image[a]].taille);
@@ -95,7 +98,7 @@ void verifications::preparer(const programme_machine& programme,
         a += taille;
     }
     for (const auto& pose : poses)
-        std::memset(internal_ecrit.get() + pose.first, 1,
+        std::memset(internal_ecrit + pose.first, 1,
                     std::min<std::size_t>(pose.second, taille_image - static_cast<std::size_t>(pose.first)));
     for (auto& index : internal_index)
         index.reset();

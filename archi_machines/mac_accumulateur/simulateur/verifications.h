@@ -86,7 +86,11 @@ public:
     static constexpr uint8_t debut_instruction = 1;
     static constexpr uint8_t dans_instruction = 2;
 
+    // Its own maps; or the maps given (taille_image bytes each, outliving it), which a
+    // machine keeps beside its memory so that its loop reaches them at a fixed distance from
+    // it.
     verifications();
+    verifications(uint8_t* code, uint8_t* ecrit);
 
     // At reset: the program's instructions, decoded one after the other from its load
     // address over the file's bytes (the assembler writes instructions alone), the bytes
@@ -97,9 +101,9 @@ public:
 
     // ---- Read by the machine's loop (the paths taken when nothing is wrong) ----
     // For each address: hors_code, debut_instruction or dans_instruction.
-    const uint8_t* code() const { return internal_code.get(); }
+    const uint8_t* code() const { return internal_code; }
     // For each address: 1 once written (by the file, the bytes put, a store), else 0.
-    uint8_t* ecrit() { return internal_ecrit.get(); }
+    uint8_t* ecrit() { return internal_ecrit; }
 
     // ---- Told by the machine's loop ----
     // An occurrence of a check at step pas (counted from 1), of the instruction at adresse,
@@ -147,8 +151,9 @@ public:
     uint64_t non_gardees() const { return internal_non_gardees; }
 
 private:
-    std::unique_ptr<uint8_t[]> internal_code;
-    std::unique_ptr<uint8_t[]> internal_ecrit;
+    std::unique_ptr<uint8_t[]> internal_cartes;  // its own maps, when none were given
+    uint8_t* internal_code;
+    uint8_t* internal_ecrit;
     // For each check, the index in internal_remarques + 1 of each address's remark (0: none),
     // allocated at the check's first remark.
     std::unique_ptr<uint32_t[]> internal_index[nombre_verifications];
