@@ -38,6 +38,9 @@ readonly ZONE_PORTS="10 420 640 220"
 readonly ZONE_OCTET_ENTREE="124 606 52 24"
 readonly ZONE_OCTET_SORTIE="346 606 90 24"
 readonly ZONE_ETAT="660 442 310 198"
+# The list of the remarks of the machine's run-time checks, and its first row.
+readonly ZONE_REMARQUES="10 667 960 68"
+readonly ZONE_PREMIERE_REMARQUE="14 670 940 16"
 # Rows of the program view: 17 pixels from its frame's inside.
 rangee_programme() { echo "14 $((72 + 17 * $1)) 480 17"; }
 # Entry i (from 0) of the input panel's "Signal" and "Sticky" lists: rows of 16 pixels.
@@ -54,6 +57,7 @@ readonly ZONE_VISIONNEUSE_TEXTE="660 430 100 50"
 readonly SOURCE_SOMME=$'        LOADI 5\n        ADDI 3\nfin:\n        B fin:\nEND'
 readonly SOURCE_INFINI=$'boucle:\n        NOP\n        B boucle:\nEND'
 readonly SOURCE_LAMPES=$'        LOADI $A5\n        STORE $FF00\nfin:\n        B fin:\nEND'
+readonly SOURCE_SANS_ZERO=$'/* somme jamais mise a 0 */\n        LOADI 5\n        ADD $0080\n        STORE $0081\nfin:\n        B fin:\nEND'
 readonly SOURCE_ATTENTE=$'attente:\n        LOAD $FF01\n        ANDI 1\n        BEQ attente:\n        LOADI $5A\n        STORE $FF00\nfin:\n        B fin:\nEND'
 
 # ecrire_programme NOM SOURCE : NOM.acc and the NOM.bin the assembler makes of it.
@@ -108,6 +112,11 @@ boite_attendue() {
     attendre_boite
     attendre "texte de la boite : $1" boite_montre "$1"
     fermer_boite "$BOITE"
+}
+remarques_montrees() {
+    DERNIER_LU=$(texte_fenetre_zone "$ZONE_REMARQUES")
+    local lu=${DERNIER_LU// /} attendu=${1// /}
+    [[ $lu == *"$attendu"* ]]
 }
 # Writes the example's source and its machine file in the work folder.
 exemple() { ecrire_programme "$1" "$(cat "$TARVIK_EXEMPLES/$1.acc")"; }
@@ -477,6 +486,29 @@ cas_desassemblage() {
 }
 
 # The waiting window must sleep: processor time used over DUREE_REPOS seconds.
+# The run-time checks are on in the window: the sum never set to 0 gives its remark under the
+# run; a click on it goes back before its step, PC on its line, the line marked.
+cas_remarques() {
+    ecrire_programme prog "$SOURCE_SANS_ZERO"
+    ouvrir prog
+    DERNIER_LU=$(texte_fenetre_zone "$ZONE_REMARQUES")
+    [[ -z ${DERNIER_LU//[[:space:]]/} ]] || echec "remarque avant la course : $DERNIER_LU"
+    appuyer "$ZONE_LANCER"
+    attendre "fin" pas_montres 4
+    attendre "remarque montree" remarques_montrees 'pas 2, $0002 (ligne 3) : lecture de'
+    capture remarque "$FENETRE"
+    appuyer "$ZONE_PREMIERE_REMARQUE"
+    attendre "retour au pas de la remarque" etat_montre 'retour avant le pas 2'
+    attendre "un pas fait" pas_montres 1
+    attendre "PC sur ADD" registres_montres '$05(5)' '$0002'
+    verifier_egal "ligne de la remarque" "$(pixels "$FENETRE" "300 $((72 + 17 * 2 + 8))")" "$BANDE"
+    capture remarque_choisie "$FENETRE"
+    # The run goes on from there to the same end.
+    appuyer "$ZONE_LANCER"
+    attendre "fin de nouveau" pas_montres 4
+    quitter
+}
+
 cas_repos_processeur() {
     exemple produit
     ouvrir produit

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "decodage.h"
 #include "listing.h"
 #include "machine.h"
+#include "nombres_texte.h"
 
 namespace outils_machine {
 
@@ -84,6 +86,40 @@ inline std::unique_ptr<machine_acc> machine_du_source(const String& source)
     const String& fichier = listing.fichier_machine;
     return machine_de(octets(fichier.begin() + taille_entete, fichier.end()),
                       static_cast<uint16_t>(static_cast<uint8_t>(fichier[2]) * 256 + static_cast<uint8_t>(fichier[3])));
+}
+
+// A program drawn at random, as a source ending with END: every instruction a source can
+// write, every mode, operands over their whole range, labels, and a load address anywhere
+// (all of it below $FFFF's end).
+inline String source_tiree(std::mt19937& tirage)
+{
+    auto entre = [&](unsigned bas, unsigned haut) { return std::uniform_int_distribution<unsigned>(bas, haut)(tirage); };
+    String source = "        ORG $" + hexa(entre(0, 0xFFFF - 40 * 3), 4) + "\n";
+    const unsigned lignes = entre(0, 40);
+    for (unsigned ligne = 0; ligne < lignes; ++ligne) {
+        numero_instruction inst;
+        do
+            inst = static_cast<numero_instruction>(entre(0, nombre_instructions - 1));
+        while (inst == inst_muli);
+        const ligne_instruction& l = table_instructions[inst];
+        String texte = l.mnemonique;
+        if (entre(0, 9) == 0)
+            source += "e" + std::to_string(ligne) + ":\n";
+        if (l.immediat) {
+            texte += " " + std::to_string(entre(0, 255));
+        } else if (!l.inherent) {
+            if (est_branchement(inst) && entre(0, 1) == 0)
+                texte += " e" + std::to_string(entre(0, lignes - 1)) + ":";
+            else
+                texte += " $" + hexa(entre(0, 0xFFFF), 4) + (entre(0, 2) == 0 ? ",X" : "");
+        }
+        source += "        " + texte + "\n";
+    }
+    // Every label used is defined, at the end when its line drew none.
+    for (unsigned ligne = 0; ligne < lignes; ++ligne)
+        if (source.find("\ne" + std::to_string(ligne) + ":\n") == String::npos)
+            source += "e" + std::to_string(ligne) + ":\n";
+    return source + "END";
 }
 
 // The state a test starts from: A, X, V and C (N and Z follow A).

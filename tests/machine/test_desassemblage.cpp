@@ -145,34 +145,8 @@ TEST(Desassemblage, AllerRetourDesExemples)
 TEST(Desassemblage, AllerRetourDeProgrammesTires)
 {
     std::mt19937 tirage(20240617);
-    auto entre = [&](unsigned bas, unsigned haut) { return std::uniform_int_distribution<unsigned>(bas, haut)(tirage); };
     for (int programme = 0; programme < 300; ++programme) {
-        // All of it below $FFFF's end: bytes past it are not loaded, so not disassembled.
-        String source = "        ORG $" + hexa(entre(0, 0xFFFF - 40 * 3), 4) + "\n";
-        const unsigned lignes = entre(0, 40);
-        for (unsigned ligne = 0; ligne < lignes; ++ligne) {
-            numero_instruction inst;
-            do
-                inst = static_cast<numero_instruction>(entre(0, nombre_instructions - 1));
-            while (inst == inst_muli);
-            const ligne_instruction& l = table_instructions[inst];
-            String texte = l.mnemonique;
-            if (entre(0, 9) == 0)
-                source += "e" + std::to_string(ligne) + ":\n";
-            if (l.immediat) {
-                texte += " " + std::to_string(entre(0, 255));
-            } else if (!l.inherent) {
-                if (est_branchement(inst) && entre(0, 1) == 0)
-                    texte += " e" + std::to_string(entre(0, lignes - 1)) + ":";
-                else
-                    texte += " $" + hexa(entre(0, 0xFFFF), 4) + (entre(0, 2) == 0 ? ",X" : "");
-            }
-            source += "        " + texte + "\n";
-        }
-        // Every label used is defined, at the end when its line drew none.
-        for (unsigned ligne = 0; ligne < lignes; ++ligne)
-            if (source.find("\ne" + std::to_string(ligne) + ":\n") == String::npos)
-                source += "e" + std::to_string(ligne) + ":\n";
-        verifier_aller_retour(source + "END");
+        const String source = outils_machine::source_tiree(tirage);
+        verifier_aller_retour(source);
     }
 }

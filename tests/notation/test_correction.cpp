@@ -77,6 +77,13 @@ const cas_correction corrections[] = {
     {"ligne de blancs trop longue", "fin:\n" + String(20000, ' ') + "\n        B fin:\nEND", "fin arret", false,
      {"ligne 2 trop longue : 20000 octets (4096 au plus)"}},
     {"limite de pas", somme, "pas 3\nfin arret", false, {"limite de pas atteinte (3 pas)"}},
+    // A check the case forbids fails it; the same remark without the statement does not.
+    {"lecture interdite", somme, "memoire $0100 : 2\nattendu $0110 : 2\ninterdit lecture_non_ecrite", false,
+     {"interdit : lecture_non_ecrite : pas 2, $0003 (ligne 2) : lecture de l'octet $0101, que rien n'a ecrit avant (il "
+      "vaut 0 seulement parce que la memoire part de 0)"}},
+    {"lecture permise", somme, "memoire $0100 : 2\nattendu $0110 : 2", true, {}},
+    {"verification interdite sans remarque", somme, "memoire $0100 : 2, 3\nattendu $0110 : 5\ninterdit lecture_non_ecrite",
+     true, {}},
     {"limite attendue", somme, "fin limite", false, {"fin attendue : limite de pas, obtenue : arret"}},
     {"instruction invalide", "        NOP\nEND", "memoire $0001 : $FF\nfin arret", false,
      {"fin attendue : arret, obtenue : instruction invalide"}},
@@ -212,6 +219,36 @@ TEST(correction, enregistrements_relus)
     EXPECT_TRUE(c.cas[1].corrige);
     ASSERT_EQ(1u, c.cas[1].raisons.size());
     EXPECT_EQ("temps de calcul depasse (1 s)", c.cas[1].raisons[0].texte);
+}
+
+// The run-time checks' remarks of each case, passed ones included, with the source's lines,
+// and read back from their records.
+TEST(correction, remarques_des_cas)
+{
+    const exercice e = lire("titre T\ncas \"a\" 1\nmemoire $0100 : 2\nattendu $0110 : 2\n"
+                            "cas \"b\" 1\nmemoire $0100 : 2, 3\nattendu $0110 : 5\n");
+    const correction_rendu c = corriger_source(e, somme);
+    ASSERT_EQ(2u, c.cas.size());
+    EXPECT_TRUE(c.cas[0].reussi);
+    ASSERT_EQ(1u, c.cas[0].remarques.size());
+    const remarque_cas& r = c.cas[0].remarques[0];
+    EXPECT_EQ("lecture_non_ecrite", r.identifiant);
+    EXPECT_EQ(0x0003, r.adresse);
+    EXPECT_EQ(0x0101, r.octet);
+    EXPECT_EQ("pas 2, $0003 (ligne 2) : lecture de l'octet $0101, que rien n'a ecrit avant (il vaut 0 seulement parce "
+              "que la memoire part de 0)",
+              r.texte);
+    EXPECT_TRUE(c.cas[1].remarques.empty());
+
+    correction_rendu lue;
+    lue.cas.resize(2);
+    EXPECT_EQ(2u, decoder_correction(coder_cas(0, c.cas[0]) + coder_cas(1, c.cas[1]), lue));
+    ASSERT_EQ(1u, lue.cas[0].remarques.size());
+    EXPECT_EQ(r.identifiant, lue.cas[0].remarques[0].identifiant);
+    EXPECT_EQ(r.adresse, lue.cas[0].remarques[0].adresse);
+    EXPECT_EQ(r.octet, lue.cas[0].remarques[0].octet);
+    EXPECT_EQ(r.texte, lue.cas[0].remarques[0].texte);
+    EXPECT_TRUE(lue.cas[1].remarques.empty());
 }
 
 // A child stopped mid-write leaves a cut record: the whole ones before it are read.

@@ -56,6 +56,9 @@ const cas_refus refus[] = {
      "ligne 4 : sortie : \"sortie aucune\" ne va pas avec d'autres valeurs de sortie"},
     {"cache avec une valeur", autour("fin arret\ncache oui"), "ligne 4 : cache : cache ne prend pas de valeur : oui"},
     {"retour vide", autour("fin arret\nretour"), "ligne 4 : retour : retour sans texte"},
+    {"verification inconnue", autour("fin arret\ninterdit lecture"),
+     "ligne 4 : interdit : verification inconnue : \"lecture\" (lecture_non_ecrite, ecriture_dans_le_code, "
+     "hors_du_code, milieu_instruction, ecriture_port_entree, entree_epuisee, boucle_sans_fin)"},
     {"cas sans attente", "titre T\ncas \"a\" 1\n  memoire 0 : 1\ncas \"b\" 1\nfin arret\n",
      "ligne 2 : cas \"a\" sans rien d'attendu (attendu, sortie, fin, registres ou pas_max)"},
     {"dernier cas sans attente", "titre T\ncas \"a\" 1\nfin arret\ncas \"b\" 1\n  entree 1\n",
@@ -117,6 +120,12 @@ struct cas_lu {
 };
 
 const cas_lu lus[] = {
+    {"verifications interdites", "titre T\ncas \"a\" 1\nfin arret\ninterdit boucle_sans_fin\ninterdit hors_du_code\n",
+     [](const exercice& e) {
+         ASSERT_EQ(1u, e.cas.size());
+         EXPECT_EQ((std::vector<verification>{verification::boucle_sans_fin, verification::hors_du_code}),
+                   e.cas[0].interdits);
+     }},
     {"tout un cas",
      "# commentaire\ntitre Somme #1 de cinq octets\r\n\ncas \"petits nombres\" 4   # quatre points\n"
      "  memoire $0100 : 1, 2,3 # comme -s\n  memoire $0101:9\n  entree 3,4\n  entree $FF\n  pas 100000\n"

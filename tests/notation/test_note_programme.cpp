@@ -116,6 +116,29 @@ TEST(note, classe_d_exemple)
     EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/rapport.txt").find("Etudiant# Total# C1# C2# C3# C4# C5# C6# C7"));
 }
 
+// The run-time checks' remarks in the feedback: the sum never set to 0 read before written in
+// every case where the exercise puts nothing there, passed ones included, the hidden case
+// named without values; the submissions with every point have none.
+TEST(note, remarques_de_la_machine)
+{
+    const String dossier = copie_classe();
+    const resultat_execution r = noter(arguments("exercice.txt", rendus_de(dossier), {"-o", "notes"}), dossier);
+    EXPECT_EQ(0, r.statut) << r.erreur;
+    const String sarah = lire_fichier(dossier + "/notes/retours/Sarah Cohen.txt");
+    EXPECT_NE(String::npos,
+              sarah.find("Cas 7 (cache) : reussi, 1 / 1\r\n"
+                         "\r\n"
+                         "Remarques de la machine (erreurs probables, cas reussis compris) :\r\n"
+                         "  lecture_non_ecrite : pas 4, $0004 (ligne 6) : lecture de l'octet $0110, que rien n'a ecrit "
+                         "avant (il vaut 0 seulement parce que la memoire part de 0)\r\n"
+                         "    cas 1, 2, 3, 5, 6, 7 (cache)\r\n"))
+        << sarah;
+    for (const char* juste : {"Aline Moreau", "Zo\xC3\xA9 Dubois-L\xC3\xA9ger"})
+        EXPECT_EQ(String::npos, lire_fichier(dossier + "/notes/retours/" + juste + ".txt").find("Remarques de la machine"))
+            << juste;
+    EXPECT_NE(String::npos, lire_fichier(dossier + "/notes/rapport.txt").find("2# 13# lecture_non_ecrite"));
+}
+
 // The same bytes in every file, one child at a time or two, the submissions given in
 // another order.
 TEST(note, memes_fichiers_quel_que_soit_j)

@@ -374,3 +374,35 @@ TEST(SeanceSimu, TraceEnTexte)
     EXPECT_EQ(3u, seance->machine().pas_faits());
     EXPECT_EQ(fin_execution::arret, seance->fin());
 }
+
+// The run-time checks are on: their remarks listed with the view's line of their instruction
+// and their step; one chosen goes back before its step while the history holds it.
+TEST(SeanceSimu, RemarquesDeLaMachine)
+{
+    // A sum never set to 0: ADD $0080 on line 3 reads a byte nothing wrote, at step 2.
+    auto seance = seance_sur(ecrire_programme("/* somme */\n        LOADI 5\n        ADD $0080\n        STORE $0081\n"
+                                              "fin:\n        B fin:\nEND"));
+    EXPECT_TRUE(seance->remarques().empty());
+    EXPECT_EQ("", seance->choisir_remarque(0));
+    EXPECT_EQ(fin_execution::arret, seance->tranche(100));
+    const std::vector<remarque_simu> remarques = seance->remarques();
+    ASSERT_EQ(1u, remarques.size());
+    EXPECT_EQ("lecture_non_ecrite : pas 2, $0002 (ligne 3) : lecture de l'octet $0080, que rien n'a ecrit avant (il "
+              "vaut 0 seulement parce que la memoire part de 0)",
+              remarques[0].texte);
+    EXPECT_EQ(2, remarques[0].ligne);
+    EXPECT_EQ(2u, remarques[0].pas);
+    EXPECT_EQ(remarques[0].texte + "\nretour avant le pas 2", seance->choisir_remarque(0));
+    EXPECT_EQ(1u, seance->machine().pas_faits());
+    EXPECT_EQ(0x0002, seance->machine().pc());
+    EXPECT_FALSE(seance->termine());
+    // Steps undone keep their remarks; Init starts them again.
+    EXPECT_EQ(1u, seance->remarques().size());
+    seance->init();
+    EXPECT_TRUE(seance->remarques().empty());
+    // Past the history's bound, the step is out of reach: the machine stays where it is.
+    seance->machine().capacite_historique(1);
+    EXPECT_EQ(fin_execution::arret, seance->tranche(100));
+    EXPECT_EQ(remarques[0].texte + "\nle pas 2 n'est plus dans l'historique", seance->choisir_remarque(0));
+    EXPECT_EQ(4u, seance->machine().pas_faits());
+}

@@ -35,6 +35,9 @@ const char* const etat_premier = "arret a $0004 apres 3 pas : A=$08 X=$0000 N=0 
 // At $0000: STORE $FF00, B -3 (back to the STORE): an output event a step, forever.
 const String sorties_sans_fin = octets({0x00, 0x0A, 0x00, 0x00, 0x06, 0xFF, 0x00, 0x7A, 0xFF, 0xFD});
 const char* const source_premier = "LOADI 5\nADDI 3\nfin:\n        B fin:\nEND";
+// LOADI 5, ADD $0080 (a byte nothing wrote), fin: B fin:
+const String somme_sans_zero = octets({0x00, 0x0C, 0x00, 0x00, 0x01, 0x05, 0x26, 0x00, 0x80, 0x7A, 0x00, 0x00});
+const char* const source_somme_sans_zero = "        LOADI 5\n        ADD $0080\nfin:\n        B fin:\nEND";
 const char* const disque_plein = "tarvik-simu : erreur d'ecriture sur la sortie standard : No space left on device\n";
 const char* const tube_ferme = "tarvik-simu : erreur d'ecriture sur la sortie standard : Broken pipe\n";
 const reglages_execution vers_disque_plein{sortie_programme::pleine, false, 0};
@@ -233,6 +236,32 @@ const cas_simu cas_simus[] = {
      "etiquettes :\n"
      "  fin: $0004\n",
      ""},
+    // The run's checks: the run's lines as without them, the remarks after them on the
+    // standard error, with the source's lines when the neighbouring source gives the file.
+    {"verifications sans remarque", {{"prog.bin", premier}}, {"-c", "prog.bin"}, 0, etat_premier, ""},
+    {"verifications avec le source",
+     {{"prog.bin", somme_sans_zero}, {"prog.acc", source_somme_sans_zero}},
+     {"-c", "prog.bin"},
+     0,
+     "arret a $0005 apres 3 pas : A=$05 X=$0000 N=0 Z=0 V=0 C=0\n",
+     "lecture_non_ecrite : pas 2, $0002 (ligne 2) : lecture de l'octet $0080, que rien n'a ecrit avant (il vaut 0 "
+     "seulement parce que la memoire part de 0)\n"},
+    {"verifications sans le source",
+     {{"prog.bin", somme_sans_zero}},
+     {"-c", "-s", "$0081:1", "prog.bin"},
+     0,
+     "arret a $0005 apres 3 pas : A=$05 X=$0000 N=0 Z=0 V=0 C=0\n",
+     "lecture_non_ecrite : pas 2, $0002 : lecture de l'octet $0080, que rien n'a ecrit avant (il vaut 0 seulement "
+     "parce que la memoire part de 0)\n"},
+    {"verifications avec octets poses", {{"prog.bin", somme_sans_zero}}, {"-c", "-s", "$0080:1", "prog.bin"}, 0,
+     "arret a $0005 apres 3 pas : A=$06 X=$0000 N=0 Z=0 V=0 C=0\n", ""},
+    {"verifications a la limite",
+     {{"prog.bin", boucle}},
+     {"-c", "-p", "3", "prog.bin"},
+     3,
+     "arret a $0001 apres 3 pas : A=$00 X=$0000 N=0 Z=0 V=0 C=0\n",
+     "limite de 3 pas atteinte a l'adresse $0001\n"
+     "boucle_sans_fin : boucle sans fin : les instructions de $0000 a $0001 se repetent a l'identique depuis le pas 1\n"},
     {"listing sans source", {{"prog.bin", premier}}, {"-l", "prog.bin"}, 2, "",
      "tarvik-simu : prog.acc : source introuvable\n"},
     {"listing d'un source faux",
@@ -359,7 +388,7 @@ TEST(Simu, AideAvecChaqueOption)
     for (const char* ligne : {"tarvik-simu [-p N] [-e V,V,...] [-s ADR:V,V,...]... [-m ADR:LONG]... [-t] prog.bin",
                               "tarvik-simu -d prog.bin", "tarvik-simu -l prog.bin",
                               "tarvik-simu -f [-p N] [-s ADR:V,V,...]... prog.bin", "tarvik-simu -h | -v", "-p N ",
-                              "-e V,V,... ", "-s ADR:V,V,... ", "-m ADR:LONG ", "-t ", "-d ", "-l ", "-f ", "-h ", "-v ",
+                              "-e V,V,... ", "-s ADR:V,V,... ", "-m ADR:LONG ", "-t ", "-c ", "-d ", "-l ", "-f ", "-h ", "-v ",
                               "statut : 0 arret, 1 instruction invalide, 2 fichier refuse ou argument invalide,",
                               "4 sortie standard perdue (une ecriture a echoue)"})
         EXPECT_NE(String::npos, r.sortie.find(ligne)) << ligne;

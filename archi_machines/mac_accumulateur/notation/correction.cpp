@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "assemblage.h"
+#include "listing.h"
 #include "nombres_texte.h"
 #include "rendus.h"
 
@@ -196,7 +197,8 @@ bool assembler_rendu(const String& source, programme_machine& programme, raison_
     return false;
 }
 
-resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas)
+resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas,
+                          const listing_source* listing)
 {
     machine.installer(programme);
     for (const octets_poses& poses : cas.memoire)
@@ -222,6 +224,13 @@ resultat_cas corriger_cas(machine_acc& machine, const programme_machine& program
     comparer_octets(cas, machine, resultat.raisons);
     comparer_sortie(cas, sortie, resultat.raisons);
     comparer_registres(cas.registres, machine, resultat.raisons);
+    for (const remarque& r : machine.remarques()) {
+        const String identifiant = identifiant_verification(r.sorte);
+        const String texte = texte_remarque(r, listing);
+        resultat.remarques.push_back({identifiant, r.adresse, r.octet, texte});
+        if (std::find(cas.interdits.begin(), cas.interdits.end(), r.sorte) != cas.interdits.end())
+            resultat.raisons.push_back({"interdit : " + identifiant, "interdit : " + identifiant + " : " + texte});
+    }
     resultat.reussi = resultat.raisons.empty();
     return resultat;
 }
@@ -240,8 +249,11 @@ void corriger_source(const exercice& exercice, const String& source, puits_corre
         return;
     }
     machine_acc machine;
+    machine.verifier(true);
+    // The remarks' lines: the source's listing, assembled as the source was.
+    const listing_source listing = assembler_texte(texte);
     for (std::size_t k = 0; k < exercice.cas.size(); ++k)
-        puits.cas(k, corriger_cas(machine, *programme, exercice.cas[k]));
+        puits.cas(k, corriger_cas(machine, *programme, exercice.cas[k], listing.assemble ? &listing : nullptr));
 }
 
 correction_rendu corriger_source(const exercice& exercice, const String& source)
@@ -306,6 +318,10 @@ String coder_cas(std::size_t numero, const resultat_cas& resultat)
                     + champ(std::to_string(resultat.raisons.size()));
     for (const raison_echec& raison : resultat.raisons)
         record += champ(raison.genre) + champ(raison.texte);
+    record += champ(std::to_string(resultat.remarques.size()));
+    for (const remarque_cas& r : resultat.remarques)
+        record += champ(r.identifiant) + champ(std::to_string(r.adresse)) + champ(std::to_string(r.octet))
+                  + champ(r.texte);
     return record + "\n";
 }
 
@@ -345,6 +361,17 @@ std::size_t decoder_correction(const String& octets, correction_rendu& correctio
                 raison_echec raison;
                 entier = lire_champ(octets, k, raison.genre) && lire_champ(octets, k, raison.texte);
                 resultat.raisons.push_back(raison);
+            }
+            uint64_t remarques = 0;
+            entier = entier && lire_nombre_champ(octets, k, UINT32_MAX, remarques);
+            for (uint64_t r = 0; r < remarques && entier; ++r) {
+                remarque_cas remarque;
+                uint64_t adresse = 0, octet = 0;
+                entier = lire_champ(octets, k, remarque.identifiant) && lire_nombre_champ(octets, k, 0xFFFF, adresse)
+                         && lire_nombre_champ(octets, k, 0xFFFF, octet) && lire_champ(octets, k, remarque.texte);
+                remarque.adresse = static_cast<uint16_t>(adresse);
+                remarque.octet = static_cast<uint16_t>(octet);
+                resultat.remarques.push_back(remarque);
             }
             if (!entier || k >= octets.size() || octets[k] != '\n')
                 break;

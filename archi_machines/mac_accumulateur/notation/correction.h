@@ -14,6 +14,10 @@
 //   fin attendue : arret, obtenue : instruction invalide
 //   plus de 200 pas : 245
 //   registre A : attendu $0F, obtenu $0E               (X in 4 digits, the flags 0 or 1)
+//   interdit : lecture_non_ecrite : pas 2, $0002 (ligne 3) : lecture de l'octet ...
+//                                                      (genre "interdit : lecture_non_ecrite")
+// Every case runs with the machine's run-time checks: their remarks are kept with the
+// case's result, and fail it when the case forbids their check (interdit).
 // The assembler and the machine share process-wide state: one grading at a time in a
 // process (the grader runs each submission in a child of its own).
 #ifndef NOTATION_CORRECTION_H
@@ -36,10 +40,21 @@ struct raison_echec {
     String texte;  // with them: "octet a $0110 : attendu $96, obtenu $8C"
 };
 
+// A remark of the run-time checks (verifications.h) on a case's run, passed or failed: its
+// check's identifier, the instruction's and the byte's addresses (what tells two remarks
+// apart from one case to the next), and its text with the source's lines (texte_remarque).
+struct remarque_cas {
+    String identifiant;
+    uint16_t adresse = 0;
+    uint16_t octet = 0;
+    String texte;
+};
+
 struct resultat_cas {
     bool corrige = false;  // false until the case has its result
     bool reussi = false;
     std::vector<raison_echec> raisons;  // empty when passed
+    std::vector<remarque_cas> remarques;  // the run's, in the order met
 };
 
 // A submission graded: when the source could not be graded at all (not read, not
@@ -72,8 +87,11 @@ bool assembler_rendu(const String& source, programme_machine& programme, raison_
 
 // One case run on the machine: the program installed (the machine back to its start), the
 // case's bytes put, its input values and step limit, the run to its end, then every
-// expectation compared.
-resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas);
+// expectation compared. With the machine's checks on (machine_acc::verifier), their remarks
+// are the result's, their texts with the lines of listing (null: addresses alone), and a
+// remark of a check the case forbids fails it.
+resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas,
+                          const listing_source* listing = nullptr);
 
 // Where a grading hands each of its results as soon as it is made: the remark on what was
 // changed in the source, the problem that stops the grading (a source that cannot be

@@ -239,6 +239,20 @@ bool lire_cache(const String& valeur, lecture_cas& l)
     return true;
 }
 
+bool lire_interdit(const String& valeur, lecture_cas& l)
+{
+    verification sorte;
+    if (!lire_identifiant_verification(valeur, sorte)) {
+        String liste;
+        for (int k = 0; k < nombre_verifications; ++k)
+            liste += String(k == 0 ? "" : ", ") + identifiant_verification(static_cast<verification>(k));
+        l.erreur = "verification inconnue : \"" + valeur + "\" (" + liste + ")";
+        return false;
+    }
+    l.cas.interdits.push_back(sorte);
+    return true;
+}
+
 // The statements of a case. repetable: may be given again (its values add up); attente: an
 // expectation (a case needs one); texte: its value is the rest of the line, "#" included.
 struct mot_cas {
@@ -260,6 +274,7 @@ const mot_cas mots_cas[] = {
     {"pas_max", lire_pas_max, false, true, false},
     {"retour", lire_retour, false, false, true},
     {"cache", lire_cache, false, false, false},
+    {"interdit", lire_interdit, true, false, false},
 };
 
 const char* const liste_mots = "titre, cas, memoire, entree, pas, attendu, sortie, fin, registres, pas_max, retour, cache";

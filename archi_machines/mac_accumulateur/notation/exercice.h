@@ -25,6 +25,8 @@
 //     pas_max 200                    at most that many steps
 //     retour La somme doit etre rangee a $0110.
 //     cache                          counts, but the student sees no values
+//     interdit lecture_non_ecrite    the case fails when that run-time check remarks
+//                                    (verifications.h; repeatable, one check each)
 //
 // enonce, fichier and depart come before the first case and are what the exercise's page
 // shows and saves; the grading does not look at them.
@@ -75,6 +77,8 @@ struct cas_exercice {
     // ---- For the student ----
     String retour;  // shown when the case fails; may be empty
     bool cache = false;
+    // The run-time checks whose remark fails the case (interdit), in the order given.
+    std::vector<verification> interdits;
 };
 
 struct exercice {

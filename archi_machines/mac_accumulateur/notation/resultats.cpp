@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,47 @@ String notes_csv(const exercice& exercice, const std::vector<resultat_etudiant>&
 
 // ---- retours/ ----
 
+namespace {
+
+// The run-time checks' remarks of every case, passed ones included, each once (the same
+// check on the same instruction and byte) with the cases it arose in: its text from the
+// first visible case it arose in, or, when it arose in hidden cases alone, its identifier
+// without values. Empty when there is none.
+String texte_remarques(const exercice& exercice, const correction_rendu& c)
+{
+    struct groupe {
+        String identifiant;
+        String texte;  // empty while only hidden cases had it
+        std::vector<std::size_t> cas;
+    };
+    std::vector<groupe> groupes;
+    std::map<std::tuple<String, uint16_t, uint16_t>, std::size_t> index;
+    for (std::size_t k = 0; k < exercice.cas.size() && k < c.cas.size(); ++k)
+        for (const remarque_cas& r : c.cas[k].remarques) {
+            const auto cle = std::make_tuple(r.identifiant, r.adresse, r.octet);
+            auto trouve = index.find(cle);
+            if (trouve == index.end())
+                trouve = index.emplace(cle, groupes.size()).first, groupes.push_back({r.identifiant, "", {}});
+            groupe& g = groupes[trouve->second];
+            if (g.cas.empty() || g.cas.back() != k)
+                g.cas.push_back(k);
+            if (g.texte.empty() && !exercice.cas[k].cache)
+                g.texte = r.texte;
+        }
+    if (groupes.empty())
+        return "";
+    String texte = "\nRemarques de la machine (erreurs probables, cas reussis compris) :\n";
+    for (const groupe& g : groupes) {
+        String cas;
+        for (std::size_t k : g.cas)
+            cas += (cas.empty() ? "" : ", ") + std::to_string(k + 1) + (exercice.cas[k].cache ? " (cache)" : "");
+        texte += "  " + g.identifiant + (g.texte.empty() ? String() : " : " + g.texte) + "\n    cas " + cas + "\n";
+    }
+    return texte;
+}
+
+}  // namespace
+
 String texte_retour(const exercice& exercice, const resultat_etudiant& resultat)
 {
     const correction_rendu& c = resultat.correction;
@@ -124,6 +166,7 @@ String texte_retour(const exercice& exercice, const resultat_etudiant& resultat)
     for (std::size_t k = 0; k < exercice.cas.size(); ++k)
         for (const String& ligne : lignes_retour_cas(exercice.cas[k], k, k < c.cas.size() ? c.cas[k] : resultat_cas(), c.probleme.texte))
             texte += ligne + "\n";
+    texte += texte_remarques(exercice, c);
     return texte_crlf(texte);
 }
 
@@ -279,6 +322,21 @@ void rapport_totaux(const exercice& exercice, const std::vector<resultat_etudian
     }
 }
 
+// Kinds counted by the students who met each (their indexes) and their count of cases:
+// each kind with its count of students and of cases, the most students first, then the
+// most cases, then the kinds' order.
+std::vector<std::pair<String, std::pair<std::size_t, std::size_t>>> classer(
+    const std::map<String, std::pair<std::set<std::size_t>, std::size_t>>& sortes)
+{
+    std::vector<std::pair<String, std::pair<std::size_t, std::size_t>>> classees;
+    for (const auto& g : sortes)
+        classees.push_back({g.first, {g.second.first.size(), g.second.second}});
+    std::stable_sort(classees.begin(), classees.end(), [](const auto& a, const auto& b) {
+        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second > b.second.second;
+    });
+    return classees;
+}
+
 // The most common reasons, ten at most: by kind, the students who met it and the cases it
 // failed, the most students first, then the most cases.
 void rapport_raisons(const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
@@ -291,12 +349,7 @@ void rapport_raisons(const std::vector<resultat_etudiant>& resultats, std::vecto
                 g.first.insert(e);
                 ++g.second;
             }
-    std::vector<std::pair<String, std::pair<std::size_t, std::size_t>>> classees;
-    for (const auto& g : genres)
-        classees.push_back({g.first, {g.second.first.size(), g.second.second}});
-    std::stable_sort(classees.begin(), classees.end(), [](const auto& a, const auto& b) {
-        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second > b.second.second;
-    });
+    const std::vector<std::pair<String, std::pair<std::size_t, std::size_t>>> classees = classer(genres);
     lignes.push_back(pleine_largeur);
     lignes.push_back("");
     lignes.push_back("Raisons d'echec les plus frequentes");
@@ -311,6 +364,37 @@ void rapport_raisons(const std::vector<resultat_etudiant>& resultats, std::vecto
     for (std::size_t k = 0; k < classees.size() && k < 10; ++k)
         lignes.push_back(std::to_string(classees[k].second.first) + "# " + std::to_string(classees[k].second.second) + "# "
                          + premiers_caracteres(texte_champ(classees[k].first), 78));
+    lignes.push_back(regle);
+    lignes.push_back(pleine_largeur);
+}
+
+// The run-time checks' remarks: for each check, the students whose runs it remarked on and
+// the cases, the most students first. Nothing when there is none.
+void rapport_remarques(const std::vector<resultat_etudiant>& resultats, std::vector<String>& lignes)
+{
+    std::map<String, std::pair<std::set<std::size_t>, std::size_t>> identifiants;
+    for (std::size_t e = 0; e < resultats.size(); ++e)
+        for (const resultat_cas& r : resultats[e].correction.cas) {
+            std::set<String> vus;
+            for (const remarque_cas& remarque : r.remarques)
+                if (vus.insert(remarque.identifiant).second) {
+                    auto& i = identifiants[remarque.identifiant];
+                    i.first.insert(e);
+                    ++i.second;
+                }
+        }
+    if (identifiants.empty())
+        return;
+    const std::vector<std::pair<String, std::pair<std::size_t, std::size_t>>> classees = classer(identifiants);
+    lignes.push_back(pleine_largeur);
+    lignes.push_back("");
+    lignes.push_back("Remarques de la machine (verifications pendant les courses)");
+    lignes.push_back(regle);
+    lignes.push_back("#C T10 T8 T80 T");
+    lignes.push_back("Rendus# Cas# Verification");
+    lignes.push_back(regle);
+    for (const auto& c : classees)
+        lignes.push_back(std::to_string(c.second.first) + "# " + std::to_string(c.second.second) + "# " + c.first);
     lignes.push_back(regle);
     lignes.push_back(pleine_largeur);
 }
@@ -352,6 +436,7 @@ std::vector<String> rapport_classe(const exercice& exercice, const std::vector<r
     rapport_cas(exercice, resultats, lignes);
     rapport_totaux(exercice, resultats, lignes);
     rapport_raisons(resultats, lignes);
+    rapport_remarques(resultats, lignes);
     rapport_detail(exercice, resultats, lignes);
     return lignes;
 }

@@ -115,6 +115,7 @@ uint64_t pas_du_tic(uint64_t vitesse, uint64_t tic)
 
 seance_simu::seance_simu() : internal_machine(new machine_acc)
 {
+    internal_machine->verifier(true);
     internal_machine->source(&internal_entree);
     internal_machine->puits(&internal_sorties);
 }
@@ -241,6 +242,36 @@ void seance_simu::init()
     internal_machine->reinitialiser();
     internal_sorties.effacer();
     internal_fin = fin_execution::aucune;
+}
+
+std::vector<remarque_simu> seance_simu::remarques() const
+{
+    const listing_source* listing = internal_presentation.source ? &internal_presentation.listing : nullptr;
+    std::vector<remarque_simu> resultat;
+    for (const remarque& r : internal_machine->remarques())
+        resultat.push_back({ligne_remarque(r, listing), ligne_de(r.adresse), r.pas});
+    return resultat;
+}
+
+bool seance_simu::revenir_avant_le_pas(uint64_t pas)
+{
+    const uint64_t faits = internal_machine->pas_faits();
+    if (pas == 0 || faits + 1 < pas || faits - (pas - 1) > internal_machine->pas_annulables())
+        return false;
+    while (internal_machine->pas_faits() > pas - 1)
+        retour();
+    return true;
+}
+
+String seance_simu::choisir_remarque(std::size_t numero)
+{
+    const std::vector<remarque_simu> toutes = remarques();
+    if (numero >= toutes.size())
+        return "";
+    const remarque_simu& r = toutes[numero];
+    const String pas = std::to_string(r.pas);
+    return r.texte + "\n"
+           + (revenir_avant_le_pas(r.pas) ? "retour avant le pas " + pas : "le pas " + pas + " n'est plus dans l'historique");
 }
 
 bool seance_simu::termine() const

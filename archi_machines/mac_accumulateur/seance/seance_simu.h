@@ -6,7 +6,8 @@
 // the command line prints them, the steps and Lancer's slices at the speed chosen with the
 // end they met, the trace, and every text that the window and the page both show: the
 // status, the registers, flags and ports, the marks of the memory's bytes, the end of a run
-// with the dumps asked. Also the page's own rules that the command lines share: the options
+// with the dumps asked, the remarks of the machine's run-time checks (on from the start)
+// with the lines and steps they go to. Also the page's own rules that the command lines share: the options
 // it takes, the END that ends a source, the names of a machine file and of its trace. The
 // window and the page draw what the session says; neither has a rule of its own.
 #ifndef SEANCE_SEANCE_SIMU_H
@@ -69,6 +70,16 @@ struct etat_simu {
 // The marks of a byte in the memory view: written by the last step; else differing from the
 // memory the run started from; and, either way, among the bytes of the instruction at PC.
 enum : unsigned { octet_ecrit = 1, octet_modifie = 2, octet_pc = 4 };
+
+// A remark of the run-time checks as the window and the page list it: its line
+// (ligne_remarque: its identifier, step, address, the source's line when the source is
+// shown), the index of the program view's line it goes to (its instruction's; -1 when no
+// line shows one there) and its step (from 1).
+struct remarque_simu {
+    String texte;
+    int ligne = -1;
+    uint64_t pas = 0;
+};
 
 // A byte as the registers and ports show it: "$VV (d)".
 String texte_octet(uint8_t valeur);
@@ -150,6 +161,16 @@ public:
     // The machine back to its start: memory as loaded, registers 0, history empty, the
     // journal of the output port emptied.
     void init();
+    // The remarks of the run-time checks since the program was loaded or Init (the checks
+    // are on from the session's start), in the order met; steps undone keep theirs.
+    std::vector<remarque_simu> remarques() const;
+    // Back to just before the step (pas counted from 1) by Retour, when the history still
+    // holds it and the run is past it: true then, the machine left as it was otherwise.
+    bool revenir_avant_le_pas(uint64_t pas);
+    // A remark chosen in the list (numero from 0 in remarques()): back before its step when
+    // Retour can go there; the status text, the remark then "retour avant le pas N" or
+    // "le pas N n'est plus dans l'historique" (empty for no such remark).
+    String choisir_remarque(std::size_t numero);
     // The last end met, aucune when the run can go on (after Init, Retour, or a slice that
     // met nothing).
     fin_execution fin() const { return internal_fin; }

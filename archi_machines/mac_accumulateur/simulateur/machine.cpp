@@ -7,12 +7,14 @@
 // the processor's registers while it runs; memory is one array, and only the two port
 // addresses lead to a call. The loop is made three times: the fast one (executer), and the
 // followed one (slices), which records each step for retour, with and without looking for
-// breakpoints (a machine without any does not pay for them). Its two dispatches, a jump
+// breakpoints (a machine without any does not pay for them); each of them again with the
+// checks (verifications.h), so that a run without them pays nothing for them. Its two dispatches, a jump
 // through a table of the bytes' codes and, in WebAssembly, a switch, share the test made
 // before each step and the end of each step.
 #include "machine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -139,13 +141,18 @@ inline bool branchement_pris(uint8_t nz, bool v, bool c)
         return true;  // B
 }
 
+// The checks' maps from memory (machine_acc::espace, checked in its constructor).
+const std::size_t decalage_code = 2 * taille_image;
+const std::size_t decalage_ecrit = 3 * taille_image;
+
 // What a step tells the loop.
 enum class issue_pas { suivante, arret, invalide };
 
 // The machine while a run goes on: the registers, memory and the ports as the loop's own
 // variables (each step is inlined into the loop, so that they stay in the processor's
-// registers), and, for a followed run, where the next step's record goes.
-template <bool suivi>
+// registers), for a followed run, where the next step's record goes, and for a checked one
+// (verifie), the checks and their maps.
+template <bool suivi, bool verifie>
 struct execution_en_cours {
     uint8_t* memoire;
     source_entree* entree;
@@ -157,6 +164,18 @@ struct execution_en_cours {
     uint8_t nz;
     bool v;
     bool c;
+    // Checked: the checks, where the loop counts the steps it still allows (the number of the
+    // step under way is fin less it, from 1), and the instruction run before it. The checks'
+    // maps lie at a fixed distance from memory (machine_acc::espace), so that the loop keeps
+    // no register for them.
+    verifications* verif;
+    const uint64_t* restant;
+    uint64_t fin;
+    uint16_t precedent;
+
+    uint64_t numero() const { return fin - *restant; }
+    uint8_t code(uint16_t adresse) const { return memoire[decalage_code + adresse]; }
+    uint8_t& ecrit(uint16_t adresse) { return memoire[decalage_ecrit + adresse]; }
 
     // The step of the first byte octet, known at compile time (its decoding, decodage.h):
     // the record, the mode's operand, the instruction's effect, the next PC; the record's
@@ -176,7 +195,16 @@ private:
         if (__builtin_expect(adresse == machine_acc::port_entree, 0)) {
             if constexpr (suivi)
                 *delta |= enregistrement_lecture();
+            if constexpr (verifie) {
+                if (entree != nullptr && entree->epuisee())
+                    verif->remarquer(verification::entree_epuisee, numero(), pc, adresse);
+                verif->lecture_entree(numero());
+            }
             return entree != nullptr ? entree->lire() : 0;
+        }
+        if constexpr (verifie) {
+            if (__builtin_expect(ecrit(adresse) == 0, 0))
+                verif->remarquer(verification::lecture_non_ecrite, numero(), pc, adresse);
         }
         return memoire[adresse];
     }
@@ -186,17 +214,39 @@ private:
     {
         if (__builtin_expect((adresse & 0xFFFE) == machine_acc::port_sortie, 0)) {
             if (adresse != machine_acc::port_sortie) {
+                if constexpr (verifie)
+                    verif->remarquer(verification::ecriture_port_entree, numero(), pc, adresse);
                 enregistrer(enregistrement_pc(pc));
                 return;
             }
             enregistrer(enregistrement_ecriture(pc, adresse, memoire[adresse], true));
             memoire[adresse] = a;
+            verifier_ecriture(adresse);
             if (sortie != nullptr)
                 sortie->ecrire(a);
             return;
         }
         enregistrer(enregistrement_ecriture(pc, adresse, memoire[adresse], false));
         memoire[adresse] = a;
+        verifier_ecriture(adresse);
+    }
+    // Checked, a STORE that wrote memory: into the program's code, and the state after it
+    // (registers unchanged, PC past the STORE's 3 bytes).
+    __attribute__((always_inline)) void verifier_ecriture(uint16_t adresse)
+    {
+        if constexpr (verifie) {
+            if (__builtin_expect(code(adresse) != verifications::hors_code, 0))
+                verif->remarquer(verification::ecriture_dans_le_code, numero(), pc, adresse);
+            ecrit(adresse) = 1;
+            registres_machine apres;
+            apres.a = a;
+            apres.x = x;
+            apres.pc = static_cast<uint16_t>(pc + 3);
+            apres.nz = nz;
+            apres.v = v;
+            apres.c = c;
+            verif->ecriture(numero(), apres);
+        }
     }
     // The effect of an instruction that is neither a STORE nor a branch on A, X and the
     // flags, its operand value (if it reads one) in val.
@@ -204,9 +254,9 @@ private:
     __attribute__((always_inline)) inline void effet(uint8_t val);
 };
 
-template <bool suivi>
+template <bool suivi, bool verifie>
 template <numero_instruction i>
-void execution_en_cours<suivi>::effet(uint8_t val)
+void execution_en_cours<suivi, verifie>::effet(uint8_t val)
 {
     if constexpr (i == inst_load || i == inst_loadi) {
         a = val;
@@ -291,11 +341,18 @@ void execution_en_cours<suivi>::effet(uint8_t val)
     }
 }
 
-template <bool suivi>
+template <bool suivi, bool verifie>
 template <int octet>
-issue_pas execution_en_cours<suivi>::pas()
+issue_pas execution_en_cours<suivi, verifie>::pas()
 {
     constexpr octet_decode d = table_decodage[octet];
+    if constexpr (verifie) {
+        // The fetch, before its byte is decoded: a byte past the program's end is fetched
+        // too, valid or not.
+        if (__builtin_expect(code(pc) != verifications::debut_instruction, 0))
+            verif->prise_hors_code(numero(), precedent, pc);
+        precedent = pc;
+    }
     if constexpr (!d.valide) {
         return issue_pas::invalide;
     } else {
@@ -345,6 +402,9 @@ issue_pas execution_en_cours<suivi>::pas()
 
 machine_acc::machine_acc() : internal_espace(static_cast<espace*>(std::calloc(1, sizeof(espace))))
 {
+    static_assert(offsetof(espace, code_verifie) - offsetof(espace, memoire) == decalage_code
+                      && offsetof(espace, ecrit_verifie) - offsetof(espace, memoire) == decalage_ecrit,
+                  "the checked loop finds the checks' maps at these distances from memory");
     // An aggregate of bytes and numbers, made by calloc all 0: the program without bytes.
     if (!internal_espace)
         throw std::bad_alloc();
@@ -365,6 +425,7 @@ void machine_acc::effacer_points_arret()
 void machine_acc::installer(const programme_machine& programme)
 {
     internal_espace->initial = programme;
+    internal_poses.clear();
     reinitialiser();
 }
 
@@ -373,6 +434,7 @@ resultat_chargement machine_acc::charger(const String& nom)
     const resultat_chargement resultat = charger_fichier_machine(nom, internal_espace->initial);
     if (resultat.refus != refus_machine::aucun)
         internal_espace->initial = programme_machine{};
+    internal_poses.clear();
     reinitialiser();
     return resultat;
 }
@@ -381,6 +443,33 @@ void machine_acc::poser_octets(uint16_t adresse, const uint8_t* octets, std::siz
 {
     for (std::size_t k = 0; k < nombre && adresse + k < static_cast<std::size_t>(taille_image); ++k)
         internal_espace->initial.image[adresse + k] = internal_espace->memoire[adresse + k] = octets[k];
+    const std::size_t places = std::min<std::size_t>(nombre, taille_image - static_cast<std::size_t>(adresse));
+    internal_poses.emplace_back(adresse, places);
+    if (internal_verifications)
+        std::memset(internal_verifications->ecrit() + adresse, 1, places);
+}
+
+void machine_acc::verifier(bool actives)
+{
+    if (actives && !internal_verifications)
+        internal_verifications =
+            std::make_unique<verifications>(internal_espace->code_verifie, internal_espace->ecrit_verifie);
+    else if (!actives)
+        internal_verifications.reset();
+    reinitialiser();
+}
+
+const std::vector<remarque>& machine_acc::remarques() const
+{
+    static const std::vector<remarque> aucune;
+    return internal_verifications ? internal_verifications->remarques() : aucune;
+}
+
+void machine_acc::preparer_verifications()
+{
+    registres_machine depart;
+    depart.pc = internal_pc;
+    internal_verifications->preparer(internal_espace->initial, internal_poses, depart);
 }
 
 void machine_acc::reinitialiser()
@@ -396,6 +485,8 @@ void machine_acc::reinitialiser()
     vider_historique();
     if (internal_entree != nullptr)
         internal_entree->recommencer();
+    if (internal_verifications)
+        preparer_verifications();
 }
 
 fin_execution machine_acc::executer()
@@ -408,12 +499,12 @@ fin_execution machine_acc::executer()
     // (Two calls in the code: the linker's optimiser puts a function called from one place
     // into its caller.)
     const uint64_t morceau = uint64_t(1) << 20;
-    fin_execution fin = boucle<false, false>(internal_pas + morceau, true);
+    fin_execution fin = boucle_verifiee_ou_non<false, false>(internal_pas + morceau, true);
     while (fin == fin_execution::aucune)
-        fin = boucle<false, false>(internal_pas + morceau, true);
+        fin = boucle_verifiee_ou_non<false, false>(internal_pas + morceau, true);
     return fin;
 #else
-    return boucle<false, false>(std::numeric_limits<uint64_t>::max(), true);
+    return boucle_verifiee_ou_non<false, false>(std::numeric_limits<uint64_t>::max(), true);
 #endif
 }
 
@@ -429,8 +520,8 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
         const uint64_t avant = internal_pas;
         // Without breakpoints, a loop that looks for none (in WebAssembly a sixth of the
         // time of a slice).
-        fin = internal_points_arret != 0 ? boucle<true, true>(internal_pas + piece, premiere)
-                                         : boucle<true, false>(internal_pas + piece, premiere);
+        fin = internal_points_arret != 0 ? boucle_verifiee_ou_non<true, true>(internal_pas + piece, premiere)
+                                         : boucle_verifiee_ou_non<true, false>(internal_pas + piece, premiere);
         premiere = false;
         nombre -= internal_pas - avant;
         if (fin != fin_execution::aucune || internal_pas - avant < piece)
@@ -454,7 +545,7 @@ fin_execution machine_acc::executer_tranche(uint64_t nombre)
     LISTE_16(X, 0x6) LISTE_16(X, 0x7) LISTE_16(X, 0x8) LISTE_16(X, 0x9) LISTE_16(X, 0xA) LISTE_16(X, 0xB) \
     LISTE_16(X, 0xC) LISTE_16(X, 0xD) LISTE_16(X, 0xE) LISTE_16(X, 0xF)
 
-template <bool suivi, bool points>
+template <bool suivi, bool points, bool verifie>
 APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quitter_point_arret)
 {
     espace* const e = internal_espace.get();
@@ -464,12 +555,28 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
     // step is done; the count of records is made up at the end. The slice never goes past
     // the ring's end (executer_tranche cuts it there).
     delta_pas* const premier_delta = internal_deltas.get();
-    execution_en_cours<suivi> etat{e->memoire, internal_entree, internal_sortie,
-                                   premier_delta + internal_tete, internal_a, internal_x, internal_pc,
-                                   internal_nz, internal_v, internal_c};
     // The steps the limit or the slice still allows.
     const uint64_t restant_initial = fin - pas_avant;
     uint64_t restant = restant_initial;
+    // Null unless checked (boucle_verifiee_ou_non).
+    verifications* const verif = internal_verifications.get();
+    // Checked, memory is reached as the start of the whole block, which holds the checks'
+    // maps too.
+    uint8_t* const memoire = verifie ? reinterpret_cast<uint8_t*>(e) + offsetof(espace, memoire) : e->memoire;
+    execution_en_cours<suivi, verifie> etat{memoire,
+                                            internal_entree,
+                                            internal_sortie,
+                                            premier_delta + internal_tete,
+                                            internal_a,
+                                            internal_x,
+                                            internal_pc,
+                                            internal_nz,
+                                            internal_v,
+                                            internal_c,
+                                            verif,
+                                            &restant,
+                                            fin,
+                                            verif != nullptr ? verif->precedent() : internal_pc};
     fin_execution resultat;
 
     // Before the step at PC, the one test of both dispatches: the run ends when the limit's
@@ -493,7 +600,7 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
     // with it: the stop rule, or a byte that is no instruction (no step: its count given back).
     // (The machine is handed to both tests, never captured: held by a closure, it would stay
     // in memory instead of the processor's registers.)
-    auto fin_par_le_pas = [&restant, &resultat](execution_en_cours<suivi>& machine, auto octet)
+    auto fin_par_le_pas = [&restant, &resultat](execution_en_cours<suivi, verifie>& machine, auto octet)
                               __attribute__((always_inline)) {
         const issue_pas issue = machine.template pas<decltype(octet)::value>();
         if (__builtin_expect(issue == issue_pas::suivante, 1))
@@ -558,7 +665,57 @@ sortie:
         internal_nombre_deltas = static_cast<std::size_t>(
             std::min<uint64_t>(internal_capacite, internal_nombre_deltas + (restant_initial - restant)));
     }
+    if constexpr (verifie) {
+        verif->precedent(etat.precedent);
+        if (resultat == fin_execution::limite_pas) {
+            registres_machine fin_course;
+            fin_course.a = internal_a;
+            fin_course.x = internal_x;
+            fin_course.pc = internal_pc;
+            fin_course.nz = internal_nz;
+            fin_course.v = internal_v;
+            fin_course.c = internal_c;
+            verif->limite_atteinte(internal_pas, fin_course, e->memoire);
+        }
+    }
     return resultat;
+}
+
+bool pas_sans_effet(const uint8_t* memoire, registres_machine& r)
+{
+    const uint8_t premier = memoire[r.pc];
+    const octet_decode d = table_decodage[premier];
+    if (!d.valide || d.inst == inst_store)
+        return false;
+    if (d.mode >= mode_direct && lit_une_valeur(d.inst)) {
+        uint16_t ea = static_cast<uint16_t>(memoire[static_cast<uint16_t>(r.pc + 1)] << 8
+                                            | memoire[static_cast<uint16_t>(r.pc + 2)]);
+        if (d.mode == mode_indirect)
+            ea = static_cast<uint16_t>(ea + r.x);
+        if (ea == machine_acc::port_entree)
+            return false;
+    }
+    // Neither a write nor a port is reached: the machine's own step, on memory it only reads.
+    execution_en_cours<false, false> etat{const_cast<uint8_t*>(memoire), nullptr, nullptr, nullptr, r.a, r.x, r.pc,
+                                          r.nz, r.v, r.c, nullptr, nullptr, 0, 0};
+    issue_pas issue = issue_pas::invalide;
+    switch (premier) {
+#define CAS(B)                                                \
+    case (B):                                                 \
+        issue = etat.template pas<(B)>();                     \
+        break;
+        LISTE_256(CAS)
+#undef CAS
+    }
+    if (issue != issue_pas::suivante)
+        return false;
+    r.a = etat.a;
+    r.x = etat.x;
+    r.pc = etat.pc;
+    r.nz = etat.nz;
+    r.v = etat.v;
+    r.c = etat.c;
+    return true;
 }
 #undef LISTE_256
 #undef LISTE_16
@@ -584,6 +741,11 @@ bool machine_acc::retour()
     if (d.lecture && internal_entree != nullptr)
         internal_entree->annuler_lecture();
     --internal_pas;
+    if (internal_verifications)
+        internal_verifications->retour(
+            internal_pas, internal_nombre_deltas > 0
+                              ? relire(internal_deltas[internal_tete == 0 ? internal_capacite - 1 : internal_tete - 1]).pc
+                              : internal_pc);
     internal_fin = fin_execution::aucune;
     return true;
 }

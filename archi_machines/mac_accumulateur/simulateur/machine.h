@@ -12,15 +12,21 @@
 // PC stays on the branch), an invalid first byte (not a step: PC stays on it), the step
 // limit (checked before each fetch: once that many steps are done, no other is), and, for
 // slices, a breakpoint or the slice's end.
+//
+// With its checks on (verifier), the machine runs the same steps in a loop made with them,
+// and keeps their remarks (verifications.h); without, its loop has none of their code.
 #ifndef SIMULATEUR_MACHINE_H
 #define SIMULATEUR_MACHINE_H
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "chargement.h"
 #include "ports.h"
+#include "verifications.h"
 
 enum class fin_execution {
     aucune,                // the slice is over, nothing ended: the run can go on
@@ -97,6 +103,17 @@ public:
     // The end that the last run or slice met (aucune after reset or retour).
     fin_execution fin() const { return internal_fin; }
 
+    // ---- Checks ----
+    // Turns the run-time checks on or off, and resets the machine (the checks follow a run
+    // from its start). Off at construction.
+    void verifier(bool actives);
+    bool verifie() const { return internal_verifications != nullptr; }
+    // The remarks of the run since reset, in the order met; empty when the checks are off.
+    // Steps undone keep their remarks.
+    const std::vector<remarque>& remarques() const;
+    // The remarks' keeper (null when the checks are off).
+    const verifications* verifications_en_cours() const { return internal_verifications.get(); }
+
     // ---- History ----
     // Undoes the last recorded step: registers, flags, the byte it wrote, the input byte it
     // read (given back to the source), the step count. False when there is none left (the
@@ -144,15 +161,27 @@ private:
     // records are written from the ring's head on: the caller keeps fin_tranche within the
     // ring's end. With points, each step looks for a breakpoint first, but the first step
     // when quitter_point_arret.
-    template <bool suivi, bool points>
+    // Checked (verifie), each step tells the checks what they look at.
+    template <bool suivi, bool points, bool verifie>
     fin_execution boucle(uint64_t fin_tranche, bool quitter_point_arret);
+    template <bool suivi, bool points>
+    fin_execution boucle_verifiee_ou_non(uint64_t fin_tranche, bool quitter_point_arret)
+    {
+        return internal_verifications ? boucle<suivi, points, true>(fin_tranche, quitter_point_arret)
+                                      : boucle<suivi, points, false>(fin_tranche, quitter_point_arret);
+    }
+    void preparer_verifications();
     void vider_historique() { internal_tete = internal_nombre_deltas = 0; }
 
     // Memory, the breakpoints and the starting memory, in one block allocated zeroed by the
     // system (fresh pages, nothing written), so that a machine costs nothing until it runs.
+    // The checks' maps of the instructions and of the bytes written follow memory (used
+    // only with the checks on): the checked loop reaches them at a fixed distance from memory.
     struct espace {
         uint8_t memoire[taille_image];
         uint8_t points_arret[taille_image];
+        uint8_t code_verifie[taille_image];
+        uint8_t ecrit_verifie[taille_image];
         programme_machine initial;  // its image is the starting memory
     };
     struct liberation {
@@ -180,6 +209,10 @@ private:
     std::size_t internal_capacite = historique_par_defaut;
     std::size_t internal_tete = 0;
     std::size_t internal_nombre_deltas = 0;
+    // The bytes put (poser_octets) since the program was installed: address, count; the
+    // checks count them as written.
+    std::vector<std::pair<uint16_t, std::size_t>> internal_poses;
+    std::unique_ptr<verifications> internal_verifications;
 };
 
 #endif

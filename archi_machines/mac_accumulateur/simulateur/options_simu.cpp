@@ -153,6 +153,12 @@ bool lire_options(const std::vector<String>& arguments, options_simu& options, S
              options.trace = reglages = reglages_sans_fenetre = true;
              return true;
          }},
+        // The window has the checks on in any case: -c is taken with -f and changes nothing.
+        {"-c", false, false,
+         [&](const String&, String&) {
+             options.verifications = reglages = true;
+             return true;
+         }},
         {"-p", true, false,
          [&](const String& valeur, String& message) {
              uint64_t limite;

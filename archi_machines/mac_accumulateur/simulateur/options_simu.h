@@ -31,6 +31,7 @@ struct options_simu {
     std::vector<octets_poses> poses;        // -s, in the order given
     std::vector<vidage_demande> vidages;    // -m, in the order given
     bool trace = false;                     // -t
+    bool verifications = false;             // -c: the run's checks, their remarks on the error stream
     String fichier;                         // the machine file, named as nom_fichier_machine gives it
 };
 

@@ -18,6 +18,9 @@ public:
     virtual uint8_t lire() = 0;
     virtual void annuler_lecture() {}
     virtual void recommencer() {}
+    // Whether the next read comes after the values' end and the first 0 read after it (a
+    // list spent); the checks ask it before each read. A source without end: never.
+    virtual bool epuisee() const { return false; }
 };
 
 // A list of values, one per read, in order, then 0 once the list is spent (the command
@@ -37,6 +40,7 @@ public:
             --internal_lectures;
     }
     void recommencer() override { internal_lectures = 0; }
+    bool epuisee() const override { return internal_lectures > internal_valeurs.size(); }
     // Reads made so far (those past the list's end included).
     uint64_t lectures() const { return internal_lectures; }
 

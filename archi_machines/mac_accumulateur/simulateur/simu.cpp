@@ -40,6 +40,10 @@ static const char* const message_aide_fin =
     "      -s ADR:V,V,... octets poses en memoire a partir de ADR avant le lancement\n"
     "      -m ADR:LONG    apres l'etat final, LONG octets de la memoire a partir de ADR\n"
     "      -t             une ligne par pas : adresse, octets, instruction, A, X, drapeaux\n"
+    "      -c             verifications : apres l'etat final, sur la sortie d'erreur, les\n"
+    "                     erreurs probables du programme (octet lu jamais ecrit, code\n"
+    "                     ecrase, instruction hors du programme, port d'entree mal lu ou\n"
+    "                     ecrit, boucle sans fin), chacune avec son pas et sa ligne\n"
     "      -d             le programme desassemble, en source que tarvik assemble\n"
     "      -l             listing du source prog.acc voisin : adresse, octets et texte\n"
     "                     de chaque ligne, puis les etiquettes\n"
@@ -129,12 +133,37 @@ std::unique_ptr<programme_machine> charger(const String& nom, std::ostream& sort
     return programme;
 }
 
+// The run's remarks on the error stream, after what the output stream holds, one a line
+// with its identifier; their source lines when the neighbouring source gives this machine
+// file (as -l finds it).
+void ecrire_remarques(const machine_acc& machine, const String& nom_bin, std::ostream& sortie, std::ostream& erreurs)
+{
+    const verifications& verifs = *machine.verifications_en_cours();
+    if (verifs.remarques().empty())
+        return;
+    listing_source listing;
+    std::unique_ptr<programme_machine> programme(new programme_machine);
+    if (charger_fichier_machine(nom_bin, *programme).refus == refus_machine::aucun) {
+        listing = assembler_source(nom_source_voisine(nom_bin));
+        if (!listing.assemble || !meme_machine(listing, *programme))
+            listing = listing_source{};
+    }
+    sortie.flush();
+    for (const remarque& r : verifs.remarques())
+        erreurs << ligne_remarque(r, listing.assemble ? &listing : nullptr) << '\n';
+    if (verifs.non_gardees() != 0)
+        erreurs << "et " << verifs.non_gardees() << " autres remarques, non gardees\n";
+    erreurs.flush();
+}
+
 int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
 {
     // The file goes straight into the machine's starting memory.
     auto machine = std::make_unique<machine_acc>();
     if (refuse(machine->charger(options.fichier), options.fichier, sortie, erreurs))
         return statut_refus;
+    if (options.verifications)
+        machine->verifier(true);
     entree_liste entree(options.entrees);
     sortie_texte evenements(sortie, options.trace);
     machine->source(&entree);
@@ -164,6 +193,8 @@ int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erre
     ecrire_fin_course(*machine, fin, options.vidages, sortie, erreurs);
     if (!options.vidages.empty())
         verifier(sortie);
+    if (options.verifications)
+        ecrire_remarques(*machine, options.fichier, sortie, erreurs);
     switch (fin) {
     case fin_execution::instruction_invalide:
         return statut_instruction_invalide;

@@ -81,6 +81,9 @@ void boucle_simu::traiter(Fl_Widget* widget)
         break;
     case demande::signal:
         break;
+    case demande::remarque:
+        remarque();
+        break;
     case demande::arret:
     case demande::aucune:
         return;
@@ -212,6 +215,18 @@ void boucle_simu::point_arret()
     internal_message = internal_seance.texte_point_arret(rang);
     if (pose)
         internal_fenetre.redessiner_ligne(ligne);
+}
+
+void boucle_simu::remarque()
+{
+    const int choisie = internal_fenetre.remarque_choisie();
+    if (choisie < 0)
+        return;
+    const std::vector<remarque_simu> remarques = internal_seance.remarques();
+    if (static_cast<std::size_t>(choisie) >= remarques.size())
+        return;
+    internal_message = internal_seance.choisir_remarque(static_cast<std::size_t>(choisie));
+    internal_fenetre.ligne_remarquee(remarques[static_cast<std::size_t>(choisie)].ligne);
 }
 
 void boucle_simu::adresse()

@@ -36,6 +36,8 @@ private:
     void trace();
     void point_arret();
     void adresse();
+    // A remark chosen in the list: its line marked, back before its step when Retour can.
+    void remarque();
 
     // The signals of the panel handed to the machine's input port, before a step or slice.
     void prendre_signaux();

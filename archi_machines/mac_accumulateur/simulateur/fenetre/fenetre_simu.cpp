@@ -12,6 +12,7 @@
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Output.H>
 
@@ -19,7 +20,7 @@
 #include "nombres_texte.h"
 
 static const int largeur_fenetre = 980;
-static const int hauteur_fenetre = 650;
+static const int hauteur_fenetre = 745;
 // The ports' window: the input panel (400 pixels wide), then the output panel (240), eight
 // rows each ((220 - 85) / 16 rows of outputs).
 static const int x_ports = 10;
@@ -152,6 +153,15 @@ fenetre_simu::fenetre_simu()
     internal_etat_boite->color(FL_WHITE);
     internal_etat_boite->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     internal_etat_boite->labelsize(13);
+
+    // The remarks of the run-time checks: a click on one goes to its line, and back to its
+    // step while Retour can.
+    creer_titre(10, 645, 400, "Remarques de la machine (erreurs probables)");
+    internal_remarques = new Fl_Hold_Browser(10, 667, 960, 68);
+    internal_remarques->textfont(FL_COURIER);
+    internal_remarques->textsize(12);
+    internal_remarques->format_char(0);
+    internal_remarques->tooltip("Cliquer : la ligne de la remarque, et son pas tant que Retour y va");
     internal_fenetre->end();
 }
 
@@ -183,6 +193,8 @@ void fenetre_simu::nouveau_programme(const seance_simu& seance)
 {
     internal_programme->montrer(&seance);
     internal_memoire->montrer(&seance);
+    internal_remarques->clear();
+    internal_textes_remarques.clear();
     internal_memoire->aller_a(seance.machine().adresse_chargement());
 }
 
@@ -224,6 +236,34 @@ void fenetre_simu::afficher(const seance_simu& seance, const String& message)
     }
     etiqueter(internal_octets_ports_boite, internal_octets_ports, e.ports);
     etiqueter(internal_etat_boite, internal_etat, message);
+    montrer_remarques(seance.remarques());
+}
+
+void fenetre_simu::montrer_remarques(const std::vector<remarque_simu>& remarques)
+{
+    if (remarques.size() < internal_textes_remarques.size()) {
+        internal_remarques->clear();
+        internal_textes_remarques.clear();
+    }
+    for (std::size_t k = 0; k < remarques.size(); ++k) {
+        if (k == internal_textes_remarques.size()) {
+            internal_textes_remarques.push_back(remarques[k].texte);
+            internal_remarques->add(remarques[k].texte.c_str());
+        } else if (internal_textes_remarques[k] != remarques[k].texte) {
+            internal_textes_remarques[k] = remarques[k].texte;
+            internal_remarques->text(static_cast<int>(k) + 1, remarques[k].texte.c_str());
+        }
+    }
+}
+
+int fenetre_simu::remarque_choisie() const
+{
+    return internal_remarques->value() - 1;
+}
+
+void fenetre_simu::ligne_remarquee(int ligne)
+{
+    internal_programme->ligne_remarquee(ligne);
 }
 
 void fenetre_simu::lire_signaux(uint8_t& niveau, uint8_t& maintenus) const
@@ -282,6 +322,7 @@ fenetre_simu::demande fenetre_simu::lire_demande(const Fl_Widget* widget) const
         {internal_champ_adresse, demande::adresse},
         {internal_entrees->value, demande::signal},
         {internal_entrees->sticky, demande::signal},
+        {internal_remarques, demande::remarque},
     };
     for (const auto& d : demandes)
         if (widget == d.first)

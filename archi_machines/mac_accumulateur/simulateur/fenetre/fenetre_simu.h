@@ -1,6 +1,7 @@
 // fenetre_simu.h — the simulator's window: its widgets in their places, and how it shows
 // the session (registers and flags with what the last step changed, the program with its
-// current line, memory, the ports' signals and lamps, the status). The loop that serves it
+// current line, memory, the ports' signals and lamps, the status, the remarks of the
+// machine's run-time checks under them). The loop that serves it
 // is in boucle_simu.h.
 #ifndef FENETRE_FENETRE_SIMU_H
 #define FENETRE_FENETRE_SIMU_H
@@ -16,6 +17,7 @@ class Fl_Button;
 class Fl_Check_Button;
 class Fl_Choice;
 class Fl_Double_Window;
+class Fl_Hold_Browser;
 class Fl_Input;
 class Fl_Output;
 class Fl_Widget;
@@ -34,8 +36,8 @@ public:
 
     // Everything shown from the session: the window's title, the program's lines, the
     // registers and flags (those the last step changed in red on yellow), memory, the lamps
-    // of the output port, the signals of the input port (pulses read are cleared), and the
-    // status text.
+    // of the output port, the signals of the input port (pulses read are cleared), the
+    // status text, and the list of the remarks.
     void afficher(const seance_simu& seance, const String& message);
     // A new program: its lines and memory from the top.
     void nouveau_programme(const seance_simu& seance);
@@ -49,7 +51,21 @@ public:
 
     // What a widget read from FLTK's queue asks: a button, a click on a program line, an
     // address typed, a signal changed, the window's close control; aucune for another.
-    enum class demande { aucune, quitter, ouvrir, pas, retour, lancer, arret, init, trace, point_arret, adresse, signal };
+    enum class demande {
+        aucune,
+        quitter,
+        ouvrir,
+        pas,
+        retour,
+        lancer,
+        arret,
+        init,
+        trace,
+        point_arret,
+        adresse,
+        signal,
+        remarque
+    };
     demande lire_demande(const Fl_Widget* widget) const;
     // The window shown, or hidden (with the report viewer, if any).
     void montrer();
@@ -57,6 +73,10 @@ public:
     // The program line last clicked (from 0), or -1; the line redrawn (its breakpoint's mark).
     int ligne_cliquee() const;
     void redessiner_ligne(int ligne);
+    // The remark last chosen in the list (from 0), or -1; the line of the program view marked
+    // as the remark's (-1: none) and scrolled into view.
+    int remarque_choisie() const;
+    void ligne_remarquee(int ligne);
     // The address field's text; memory shown from an address.
     String adresse_tapee() const;
     void memoire_a(uint16_t adresse);
@@ -64,6 +84,8 @@ public:
     void montrer_rapport(list_String& lignes, const String& titre);
 
 private:
+    void montrer_remarques(const std::vector<remarque_simu>& remarques);
+
     Fl_Double_Window* internal_fenetre;
     Fl_Button* internal_ouvrir;
     Fl_Button* internal_pas;
@@ -91,6 +113,7 @@ private:
     std::unique_ptr<OFD_simulator_output> internal_sorties;
     Fl_Box* internal_octets_ports_boite;
     Fl_Box* internal_etat_boite;
+    Fl_Hold_Browser* internal_remarques;
     // The report viewer, made at its first use.
     std::unique_ptr<OFD_afficheur> internal_visionneuse;
 
@@ -98,6 +121,7 @@ private:
     String internal_titre_programme;
     String internal_octets_ports;
     String internal_etat;
+    std::vector<String> internal_textes_remarques;
 };
 
 #endif

@@ -21,6 +21,8 @@ static const int octets_par_rangee = 16;
 static const int nombre_rangees = 65536 / octets_par_rangee;
 
 static const Fl_Color couleur_bande = fl_rgb_color(200, 220, 255);
+// The line of the remark chosen in the list of the checks' remarks.
+static const Fl_Color couleur_remarque = fl_rgb_color(255, 200, 150);
 static const Fl_Color couleur_ecrit_fond = fl_rgb_color(255, 240, 140);
 static const Fl_Color couleur_modifie = fl_rgb_color(0, 60, 200);
 static const Fl_Color couleur_ecrit = fl_rgb_color(200, 0, 0);
@@ -152,6 +154,7 @@ void vue_programme::montrer(const seance_simu* seance)
 {
     internal_seance = seance;
     internal_courante = -1;
+    internal_remarquee = -1;
     internal_cliquee = -1;
     internal_plus_longue = 0;
     if (seance != nullptr)
@@ -164,21 +167,32 @@ void vue_programme::montrer(const seance_simu* seance)
     redraw();
 }
 
-void vue_programme::ligne_courante(int ligne)
+// Moves a line's mark (-1: none) and scrolls the line into view when it is not: a third
+// down the list, so that the lines after it show too.
+void vue_programme::deplacer_marque(int& marquee, int ligne)
 {
-    if (ligne == internal_courante)
+    if (ligne == marquee)
         return;
-    redessiner_rangee(internal_courante);
-    internal_courante = ligne >= 0 && ligne < nombre() ? ligne : -1;
-    if (internal_courante < 0)
+    redessiner_rangee(marquee);
+    marquee = ligne >= 0 && ligne < nombre() ? ligne : -1;
+    if (marquee < 0)
         return;
-    if (!rangee_montree(internal_courante)) {
-        // The current line a third down the list, so that the lines after it show too.
+    if (!rangee_montree(marquee)) {
         int x, y, w, h;
         bbox(x, y, w, h);
-        rangee_en_haut(internal_courante - h / hauteur_rangee / 3);
+        rangee_en_haut(marquee - h / hauteur_rangee / 3);
     }
-    redessiner_rangee(internal_courante);
+    redessiner_rangee(marquee);
+}
+
+void vue_programme::ligne_courante(int ligne)
+{
+    deplacer_marque(internal_courante, ligne);
+}
+
+void vue_programme::ligne_remarquee(int ligne)
+{
+    deplacer_marque(internal_remarquee, ligne);
 }
 
 int vue_programme::handle(int evenement)
@@ -205,6 +219,10 @@ int vue_programme::handle(int evenement)
 void vue_programme::dessiner_rangee(int n, int x, int y, int w, int h) const
 {
     const std::size_t ligne = static_cast<std::size_t>(n);
+    if (n == internal_remarquee && n != internal_courante) {
+        fl_color(couleur_remarque);
+        fl_rectf(x, y, w, h);
+    }
     if (n == internal_courante) {
         fl_color(couleur_bande);
         fl_rectf(x, y, w, h);

@@ -55,6 +55,9 @@ public:
     void montrer(const seance_simu* seance);
     // Moves the current line's mark (-1: none) and scrolls it into view when it is not.
     void ligne_courante(int ligne);
+    // Marks the line of the remark chosen (-1: none), a band of its own under the current
+    // line's, and scrolls it into view when it is not.
+    void ligne_remarquee(int ligne);
     // The line of the last click, -1 when none.
     int ligne_cliquee() const { return internal_cliquee; }
     // Redraws one line (after its breakpoint changed).
@@ -68,8 +71,11 @@ protected:
     void dessiner_rangee(int n, int x, int y, int w, int h) const override;
 
 private:
+    void deplacer_marque(int& marquee, int ligne);
+
     const seance_simu* internal_seance = nullptr;
     int internal_courante = -1;
+    int internal_remarquee = -1;
     int internal_cliquee = -1;
     std::size_t internal_plus_longue = 0;
 };
