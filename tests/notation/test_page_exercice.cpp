@@ -54,7 +54,8 @@ TEST(page_exercice, tout_ce_qu_un_cas_tient)
     const exercice e = lu("titre T # pas un commentaire\nenonce Ligne 1 # aussi\nenonce Ligne <2>\nfichier s.acc\n"
                           "depart\n; debut\n\n\tLDA #0\nfin_depart\n"
                           "cas \"a\" 3\n memoire 256 : 1,2\n memoire 0:9\n entree 7, 8\n pas 500\n attendu 16 : 255\n"
-                          " sortie aucune\n fin limite\n registres A=1 x=2 C=1 z=0\n pas_max 40\n retour Voir # ici\n"
+                          " sortie aucune\n fin limite\n registres A=1 x=2 C=1 z=0\n pas_max 40\n interdit lecture_non_ecrite\n interdit hors_du_code\n"
+                          " retour Voir # ici\n"
                           "cas \"b\" 1\n sortie 1\n"
                           "cas \"c\" 5\n fin invalide\n cache\n");
     const String texte = texte_exercice_visible(e);
@@ -83,6 +84,8 @@ TEST(page_exercice, tout_ce_qu_un_cas_tient)
     EXPECT_FALSE(y.registres.n.has_value());
     EXPECT_EQ(x.pas_max, y.pas_max);
     EXPECT_EQ(x.retour, y.retour);
+    ASSERT_EQ(2u, x.interdits.size());
+    EXPECT_EQ(x.interdits, y.interdits);
     EXPECT_EQ(e.cas[1].sortie, v.cas[1].sortie);
     EXPECT_EQ(uint64_t{machine_acc::limite_par_defaut}, v.cas[1].limite);
 }

@@ -90,6 +90,8 @@ String texte_cas(const cas_exercice& c)
         texte += "  registres " + r + "\n";
     if (c.pas_max)
         texte += "  pas_max " + std::to_string(*c.pas_max) + "\n";
+    for (verification sorte : c.interdits)
+        texte += String("  interdit ") + identifiant_verification(sorte) + "\n";
     if (!c.retour.empty())
         texte += "  retour " + c.retour + "\n";
     return texte;
