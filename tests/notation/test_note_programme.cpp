@@ -60,6 +60,16 @@ std::vector<String> arguments(const String& exercice, const std::vector<String>&
     return a;
 }
 
+// The whole example class graded: one submission runs to the step limit in six cases, some
+// seconds of processor time in a build with the sanitizers; a limit far above that, so that
+// every build grades the class as the optimised one does (whose runs take a fraction of a
+// second).
+std::vector<String> arguments_classe(const std::vector<String>& rendus, std::vector<String> options)
+{
+    options.insert(options.end(), {"-t", "600"});
+    return arguments("exercice.txt", rendus, options);
+}
+
 // Every file of a folder, by relative name, with its bytes.
 std::map<String, String> contenu(const String& dossier)
 {
@@ -73,7 +83,7 @@ std::map<String, String> contenu(const String& dossier)
 TEST(note, classe_d_exemple)
 {
     const String dossier = copie_classe();
-    const resultat_execution r = noter(arguments("exercice.txt", rendus_de(dossier), {"-o", "notes"}), dossier);
+    const resultat_execution r = noter(arguments_classe(rendus_de(dossier), {"-o", "notes"}), dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
     EXPECT_EQ("", r.erreur);
     EXPECT_EQ("12 rendus corriges, moyenne 4.8 / 10 : notes/notes.csv, notes/retours/, notes/rapport.pdf, "
@@ -122,7 +132,7 @@ TEST(note, classe_d_exemple)
 TEST(note, remarques_de_la_machine)
 {
     const String dossier = copie_classe();
-    const resultat_execution r = noter(arguments("exercice.txt", rendus_de(dossier), {"-o", "notes"}), dossier);
+    const resultat_execution r = noter(arguments_classe(rendus_de(dossier), {"-o", "notes"}), dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
     const String sarah = lire_fichier(dossier + "/notes/retours/Sarah Cohen.txt");
     EXPECT_NE(String::npos,
@@ -145,9 +155,9 @@ TEST(note, memes_fichiers_quel_que_soit_j)
 {
     const String dossier = copie_classe();
     std::vector<String> rendus = rendus_de(dossier);
-    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {"-j", "1", "-o", "j1"}), dossier).statut);
+    EXPECT_EQ(0, noter(arguments_classe(rendus, {"-j", "1", "-o", "j1"}), dossier).statut);
     std::reverse(rendus.begin(), rendus.end());
-    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {"-j", "2", "-o", "j2"}), dossier).statut);
+    EXPECT_EQ(0, noter(arguments_classe(rendus, {"-j", "2", "-o", "j2"}), dossier).statut);
     const auto un = contenu(dossier + "/j1");
     EXPECT_EQ(15u, un.size());
     EXPECT_EQ(un, contenu(dossier + "/j2"));
@@ -548,7 +558,7 @@ TEST(note, feuille_moodle_de_la_classe)
     const String dossier = copie_classe();
     fs::copy(classe + "/feuille.csv", dossier + "/feuille.csv");
     const std::vector<String> rendus = rendus_de(dossier);
-    const resultat_execution r = noter(arguments("exercice.txt", rendus, {"-g", "feuille.csv", "-j", "1"}), dossier);
+    const resultat_execution r = noter(arguments_classe(rendus, {"-g", "feuille.csv", "-j", "1"}), dossier);
     EXPECT_EQ(0, r.statut) << r.erreur;
     EXPECT_EQ("", r.erreur);
     EXPECT_EQ("12 rendus corriges, moyenne 4.8 / 10 : notes/notes.csv, notes/retours/, notes/rapport.pdf, "
@@ -565,10 +575,10 @@ TEST(note, feuille_moodle_de_la_classe)
         const String nom = dossier_rendu.substr(0, dossier_rendu.find('_'));
         EXPECT_EQ(lire_fichier(dossier + "/notes/retours/" + nom + ".txt"), entrees[k].contenu) << nom;
     }
-    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {"-g", "feuille.csv", "-j", "2", "-o", "j2"}), dossier).statut);
+    EXPECT_EQ(0, noter(arguments_classe(rendus, {"-g", "feuille.csv", "-j", "2", "-o", "j2"}), dossier).statut);
     EXPECT_EQ(zip, lire_fichier(dossier + "/j2/retours_moodle.zip"));
 
-    EXPECT_EQ(0, noter(arguments("exercice.txt", rendus, {}), dossier).statut);
+    EXPECT_EQ(0, noter(arguments_classe(rendus, {}), dossier).statut);
     EXPECT_FALSE(fs::exists(dossier + "/notes/feuille_moodle.csv"));
     EXPECT_FALSE(fs::exists(dossier + "/notes/retours_moodle.zip"));
 }

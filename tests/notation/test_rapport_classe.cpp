@@ -57,7 +57,11 @@ TEST(rapport_classe, classe_d_exemple)
         trier_rendus(rendus);
         un_rendu_par_participant(rendus);
         std::vector<resultat_etudiant> resultats;
-        ASSERT_TRUE(corriger_rendus(e, rendus, 2, limites_enfant(), resultats, [](std::size_t) {}));
+        // Far above what any build needs (a build with the sanitizers takes seconds for the
+        // submission that runs to the step limit), so that the report is the same in all.
+        limites_enfant limites;
+        limites.secondes_cpu = 600;
+        ASSERT_TRUE(corriger_rendus(e, rendus, 2, limites, resultats, [](std::size_t) {}));
         for (const String& ligne : rapport_classe(e, resultats))
             texte += ligne + "\n";
     }
