@@ -224,13 +224,15 @@ cas_notation() {
     local classe=$STAGING/share/doc/tarvik/examples/classe sortie statut
     [[ -x $STAGING/bin/tarvik-note ]] || echec "pas de bin/tarvik-note installe"
     cmp -s "$classe/notes.csv" "$EXEMPLES/classe/notes.csv" || echec "classe d'exemple non installee"
-    (cd "$classe" && LD_DEBUG=files DISPLAY=:4095 "$STAGING/bin/tarvik-note" exercice.txt rendus/* -o "$TRAVAIL/notes" \
+    # -t far above what any build needs: one submission runs to the step limit in six cases,
+    # seconds of processor time with the sanitizers.
+    (cd "$classe" && LD_DEBUG=files DISPLAY=:4095 "$STAGING/bin/tarvik-note" exercice.txt rendus/* -t 600 -o "$TRAVAIL/notes" \
         >"$TRAVAIL/note.out" 2>"$TRAVAIL/note.err")
     verifier_egal "statut de tarvik-note" "$?" 0
     cmp -s "$TRAVAIL/notes/notes.csv" "$EXEMPLES/classe/notes.csv" || echec "notes.csv : $(cat "$TRAVAIL/notes/notes.csv")"
     ! grep -E 'file=[^ ]*(fltk|libX|xcb|fenetres)' "$TRAVAIL/note.err" || echec "bibliotheque de fenetres chargee"
     # The installed example class's worksheet, filled in as the golden one.
-    (cd "$classe" && "$STAGING/bin/tarvik-note" exercice.txt rendus/* -g feuille.csv -o "$TRAVAIL/moodle" \
+    (cd "$classe" && "$STAGING/bin/tarvik-note" exercice.txt rendus/* -t 600 -g feuille.csv -o "$TRAVAIL/moodle" \
         >/dev/null 2>"$TRAVAIL/moodle.err")
     verifier_egal "statut de tarvik-note -g" "$?" 0
     cmp -s "$TRAVAIL/moodle/feuille_moodle.csv" "$EXEMPLES/classe/feuille_moodle.csv" ||
