@@ -200,6 +200,22 @@ public:
     {
         return static_cast<int>(internal_seance.tranche_course(static_cast<uint64_t>(vitesse)));
     }
+    // The remarks of the run-time checks since the load or Init: [{texte, ligne (the program
+    // view's line, -1 for none), pas}], in the order met.
+    val remarques() const
+    {
+        val liste = val::array();
+        for (const remarque_simu& r : internal_seance.remarques()) {
+            val v = val::object();
+            v.set("texte", r.texte);
+            v.set("ligne", r.ligne);
+            v.set("pas", static_cast<double>(r.pas));
+            liste.call<void>("push", v);
+        }
+        return liste;
+    }
+    // The remark numero (from 0) chosen: back before its step when Retour can; the status text.
+    String choisir_remarque(unsigned numero) { return internal_seance.choisir_remarque(numero); }
     // In milliseconds, as the page's timers count.
     double attente_course_ms() const { return static_cast<double>(internal_seance.attente_course_us()) / 1000; }
 
@@ -398,6 +414,8 @@ EMSCRIPTEN_BINDINGS(tarvik)
         .function("pointArret", &seance_web::point_arret)
         .function("lignesPointsArret", &seance_web::lignes_points_arret)
         .function("textePointArret", &seance_web::texte_point_arret)
+        .function("remarques", &seance_web::remarques)
+        .function("choisirRemarque", &seance_web::choisir_remarque)
         .function("lireAdresse", &seance_web::lire_adresse)
         .function("avancer", &seance_web::avancer)
         .function("reculer", &seance_web::reculer)

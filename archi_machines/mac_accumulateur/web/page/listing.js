@@ -1,7 +1,8 @@
 // listing.js — the program's listing in the simulator: read-only, the current line on a band
 // with an arrow in the margin, a breakpoint set or removed by a click in the margin or by
 // Space or Enter on the line; the breakpoints are the session's, read when the margin is
-// drawn.
+// drawn. The line of a remark chosen in the list of the machine's remarks is marked too,
+// until another program is shown.
 
 import { EditorState, StateEffect, StateField, RangeSet } from '@codemirror/state';
 import { EditorView, Decoration, keymap, highlightActiveLine, gutter, GutterMarker } from '@codemirror/view';
@@ -9,6 +10,7 @@ import { defaultKeymap } from '@codemirror/commands';
 
 const changerProgramme = StateEffect.define();  // {lignes: [{texte, instruction}]}
 const changerCourante = StateEffect.define();   // the index of the current line, or -1
+const changerRemarquee = StateEffect.define();  // the index of the remark's line, or -1
 // The breakpoints changed in the session: the margin reads them again.
 const changerPointsArret = StateEffect.define();
 
@@ -35,22 +37,25 @@ const marqueCourante = new Marque('fleche-courante', '\u25b6');
 // The current line, and a count of the breakpoints' changes (the margin is drawn again at
 // each); the breakpoints themselves are the session's.
 const champProgramme = StateField.define({
-  create: () => ({ courante: -1, pointsArret: 0 }),
+  create: () => ({ courante: -1, remarquee: -1, pointsArret: 0 }),
   update(valeur, transaction) {
     for (const effet of transaction.effects) {
-      if (effet.is(changerProgramme)) valeur = { courante: -1, pointsArret: valeur.pointsArret + 1 };
+      if (effet.is(changerProgramme)) valeur = { courante: -1, remarquee: -1, pointsArret: valeur.pointsArret + 1 };
       else if (effet.is(changerCourante)) valeur = { ...valeur, courante: effet.value };
+      else if (effet.is(changerRemarquee)) valeur = { ...valeur, remarquee: effet.value };
       else if (effet.is(changerPointsArret)) valeur = { ...valeur, pointsArret: valeur.pointsArret + 1 };
     }
     return valeur;
   },
 });
 
-// The current line's band.
+// The current line's band, and the mark of the remark's line.
 const decorationsProgramme = EditorView.decorations.compute([champProgramme], (etat) => {
   const valeur = etat.field(champProgramme);
-  if (valeur.courante < 0 || valeur.courante >= etat.doc.lines) return Decoration.none;
-  return Decoration.set([Decoration.line({ class: 'ligne-courante' }).range(etat.doc.line(valeur.courante + 1).from)]);
+  const lignes = [];
+  for (const [index, classe] of [[valeur.courante, 'ligne-courante'], [valeur.remarquee, 'ligne-remarquee']])
+    if (index >= 0 && index < etat.doc.lines) lignes.push(Decoration.line({ class: classe }).range(etat.doc.line(index + 1).from));
+  return Decoration.set(lignes, true);
 });
 
 // The listing, in parent. session: {basculer(index), called for a click in the margin, or
@@ -115,6 +120,14 @@ export function creerListing(parent, session) {
       const valeur = vue.state.field(champProgramme);
       if (valeur.courante === index) return;
       const effets = [changerCourante.of(index)];
+      if (index >= 0 && index < vue.state.doc.lines)
+        effets.push(EditorView.scrollIntoView(vue.state.doc.line(index + 1).from, { y: 'nearest', yMargin: 40 }));
+      vue.dispatch({ effects: effets });
+    },
+    // The line of the remark chosen (an index from 0, or -1 for none), marked and brought
+    // into view.
+    remarquee(index) {
+      const effets = [changerRemarquee.of(index)];
       if (index >= 0 && index < vue.state.doc.lines)
         effets.push(EditorView.scrollIntoView(vue.state.doc.line(index + 1).from, { y: 'nearest', yMargin: 40 }));
       vue.dispatch({ effects: effets });

@@ -1,7 +1,7 @@
 // simulateur.js — the simulator's panel on the window's session (the module's Seance): the
 // program as its listing or disassembly with the current line and the session's breakpoints,
-// the registers (registres.js), memory (memoire.js), the ports (ports.js), the status and the
-// console (console.js), Pas, Retour, Lancer and Arret (course.js), Init, the speed, the trace,
+// the registers (registres.js), memory (memoire.js), the ports (ports.js), the machine's
+// remarks (remarques.js), the status and the console (console.js), Pas, Retour, Lancer and Arret (course.js), Init, the speed, the trace,
 // the options (options.js). What each action does and says is the session's; the panel shows
 // it, as the window does.
 
@@ -13,6 +13,7 @@ import { creerMemoire } from './memoire.js';
 import { motsTapes, brancherOptions } from './options.js';
 import { creerPorts } from './ports.js';
 import { afficherRegistres } from './registres.js';
+import { creerRemarques } from './remarques.js';
 
 // page: {telecharger, options (the options' field), garder}.
 export function creerSimulateur(M, page) {
@@ -38,6 +39,7 @@ export function creerSimulateur(M, page) {
       afficher();
     },
   });
+  const remarques = creerRemarques(seance, choisirRemarque);
   for (const v of M.vitesses()) {
     const option = document.createElement('option');
     option.value = v.pasParSeconde;
@@ -62,6 +64,7 @@ export function creerSimulateur(M, page) {
 
   function afficher() {
     activer();
+    remarques.afficher();
     if (!seance.charge()) return;
     const e = seance.etat();
     afficherRegistres(e);
@@ -144,6 +147,16 @@ export function creerSimulateur(M, page) {
     if (course.enMarche() || !seance.charge()) return;
     etat(seance.reculer());
     afficher();
+  }
+
+  // A remark chosen in the list: back before its step as the session can, said in the
+  // status, its line marked in the program.
+  function choisirRemarque(numero) {
+    if (course.enMarche() || !seance.charge()) return;
+    const ligne = seance.remarques()[numero]?.ligne ?? -1;
+    etat(seance.choisirRemarque(numero));
+    afficher();
+    listing.remarquee(ligne);
   }
 
   function init() {
