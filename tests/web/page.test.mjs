@@ -153,6 +153,13 @@ test('a laptop\'s 1366x768 (a viewport of 1366x625): no scrolling, 10 lines of c
     assert.ok(mesures.finDansLaBoite, 'the final state line shown whole');
     assert.match(await p.page.textContent('#console'), /C=0\n$/);
     await capture(p.page, 'page-1366x625');
+    // A program without -e: the byte last read is "aucun", wider than a byte.
+    await p.page.selectOption('#exemples', 'somme');
+    await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'somme.bin');
+    assert.equal(await p.page.textContent('#octet-lu'), 'aucun');
+    assert.deepEqual(
+      await p.page.evaluate(() => [document.documentElement.scrollWidth - innerWidth, document.documentElement.scrollHeight - innerHeight]),
+      [0, 0], 'nothing outside the window with "dernier lu aucun"');
   });
 });
 
