@@ -4,7 +4,7 @@
 // and marks its line in the program; Init empties the list.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { avecPage, assemblerSource, lancer, registres } from './outils.mjs';
+import { avecPage, assemblerSource, capture, lancer, registres } from './outils.mjs';
 
 const source = '\tLOADI 5\n\tADD $0080\n\tSTORE $0081\nfin:\tB fin:\n\tEND';
 // What tarvik-simu -c writes for the same program.
@@ -22,7 +22,9 @@ test('a byte read before any write is listed; its click goes back before its ste
     await lancer(p.page);
     assert.equal((await registres(p.page))['reg-pas'], '4');
     assert.deepEqual(await remarquesMontrees(p.page), [remarque]);
-    assert.equal(await p.page.evaluate(() => document.documentElement.scrollHeight - innerHeight), 0, 'no scrolling down');
+    assert.deepEqual(
+      await p.page.evaluate(() => [document.documentElement.scrollWidth - innerWidth, document.documentElement.scrollHeight - innerHeight]),
+      [0, 0], 'nothing outside the window');
 
     await p.page.click('#remarques button');
     await p.page.waitForFunction(() => document.getElementById('reg-pas').value === '1');
@@ -30,6 +32,7 @@ test('a byte read before any write is listed; its click goes back before its ste
     const marquees = await p.page.evaluate(() =>
       [...document.querySelectorAll('#programme .cm-line')].flatMap((l, k) => (l.classList.contains('ligne-remarquee') ? [k] : [])));
     assert.deepEqual(marquees, [1]);
+    await capture(p.page, 'remarques-1366x625');
     // Steps undone keep their remark.
     assert.deepEqual(await remarquesMontrees(p.page), [remarque]);
 
