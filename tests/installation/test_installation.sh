@@ -46,9 +46,9 @@ cas_programme() {
         verifier_egal "octets de $base.bin" "$(octets "$TRAVAIL/$base.bin")" "$(octets "$EXEMPLES/$base.bin")"
     done
     # The examples are installed too, as shipped.
-    for source in "$EXEMPLES"/*.acc; do
-        cmp -s "$source" "$STAGING/share/doc/tarvik/examples/$(basename "$source")" ||
-            echec "exemple non installe : $(basename "$source")"
+    for source in "$EXEMPLES"/*.acc "$EXEMPLES"/fautes/*; do
+        cmp -s "$source" "$STAGING/share/doc/tarvik/examples/${source#"$EXEMPLES"/}" ||
+            echec "exemple non installe : ${source#"$EXEMPLES"/}"
     done
     sortie=$(env -u DISPLAY "$STAGING/bin/tarvik" -v)
     verifier_egal "version" "$sortie" "TARVIK : assembleur de machine a accumulateur  $VERSION"
