@@ -26,7 +26,7 @@ struct cas_refus {
 
 const cas_refus refus[] = {
     {"mot inconnu", autour("memoir $0100 : 1"),
-     "ligne 3 : mot inconnu : memoir (titre, cas, memoire, entree, pas, attendu, sortie, fin, registres, pas_max, retour, cache)"},
+     "ligne 3 : mot inconnu : memoir (titre, cas, enonce, fichier, depart, memoire, entree, pas, attendu, sortie, fin, registres, pas_max, retour, cache, interdit)"},
     {"nombre invalide", autour("attendu $0110 : 256"), "ligne 3 : attendu : valeur invalide : \"256\" (de 0 a 255, ou de $00 a $FF)"},
     {"adresse invalide", autour("memoire $10000 : 1"),
      "ligne 3 : memoire : ADR:V,V,... attendu, ADR de 0 a 65535 ($0000 a $FFFF) : $10000:1"},

@@ -327,8 +327,8 @@ struct cas_refus {
 
 const cas_refus refus[] = {
     {"mot inconnu", "titre T\ncas \"a\" 1\n  fin arret\n  sorties 1\n", {"ex.txt", "a.acc"}, 1,
-     "tarvik-note : ex.txt : ligne 4 : mot inconnu : sorties (titre, cas, memoire, entree, pas, attendu, sortie, fin, "
-     "registres, pas_max, retour, cache)\n"},
+     "tarvik-note : ex.txt : ligne 4 : mot inconnu : sorties (titre, cas, enonce, fichier, depart, memoire, entree, pas, attendu, sortie, fin, "
+     "registres, pas_max, retour, cache, interdit)\n"},
     {"exercice introuvable", "", {"absent.txt", "a.acc"}, 1, "tarvik-note : absent.txt : fichier introuvable\n"},
     {"exercice dossier", "", {".", "a.acc"}, 1, "tarvik-note : . : pas un fichier ordinaire\n"},
     {"rendu introuvable", "titre T\ncas \"a\" 1\nfin arret\n", {"ex.txt", "absent"}, 2,

@@ -277,7 +277,6 @@ const mot_cas mots_cas[] = {
     {"interdit", lire_interdit, true, false, false},
 };
 
-const char* const liste_mots = "titre, cas, memoire, entree, pas, attendu, sortie, fin, registres, pas_max, retour, cache";
 
 // ---- Before the cases: what the exercise's page shows and saves ----
 
@@ -329,6 +328,18 @@ const mot_exercice mots_exercice[] = {
     {"fichier", lire_fichier, false, false},
     {"depart", lire_depart, false, false},
 };
+
+// The words an exercise knows, as a refusal lists them: titre and cas, the exercise's own
+// statements, then a case's, from their tables.
+String liste_mots()
+{
+    String liste = "titre, cas";
+    for (const mot_exercice& m : mots_exercice)
+        liste += String(", ") + m.mot;
+    for (const mot_cas& m : mots_cas)
+        liste += String(", ") + m.mot;
+    return liste;
+}
 
 // "cas "NOM" POINTS": the name between double quotes, then the points in decimal, from 0
 // to 1000. The rest of the line after the points may be a comment.
@@ -468,7 +479,7 @@ bool lire_exercice(const String& texte, exercice& resultat, String& erreur)
             if (mot == m.mot)
                 trouve = &m;
         if (trouve == nullptr)
-            return refuser(ligne, "mot inconnu : " + mot + " (" + liste_mots + ")");
+            return refuser(ligne, "mot inconnu : " + mot + " (" + liste_mots() + ")");
         if (resultat.cas.empty())
             return refuser(ligne, mot + " hors d'un cas (cas \"nom\" POINTS d'abord)");
         if (!deja.insert(mot).second && !trouve->repetable)
