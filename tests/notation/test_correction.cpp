@@ -100,6 +100,33 @@ const cas_correction corrections[] = {
      {"ne s'assemble pas : ERREUR de syntaxe en ligne 3 : La fin de programme \"END\" est peut-etre manquante ?"}},
 };
 
+// The grading in slices of pas steps (the web page's), gathered as corriger_source gathers
+// it; appels counts the slices.
+correction_rendu corriger_en_tranches(const exercice& e, const String& source, uint64_t pas, std::size_t& appels)
+{
+    struct recueil : puits_correction {
+        correction_rendu c;
+        void remarque(const String& remarque) override { c.remarque = remarque; }
+        void probleme(const raison_echec& probleme) override { c.probleme = probleme; }
+        void cas(std::size_t numero, const resultat_cas& resultat) override { c.cas.at(numero) = resultat; }
+    } puits;
+    puits.c.cas.resize(e.cas.size());
+    correction_progressive progressive(e, source, puits);
+    appels = 1;
+    while (!progressive.avancer(pas))
+        ++appels;
+    completer_correction(puits.c);
+    return puits.c;
+}
+
+std::vector<String> remarques(const resultat_cas& r)
+{
+    std::vector<String> t;
+    for (const remarque_cas& remarque : r.remarques)
+        t.push_back(remarque.identifiant + " " + remarque.texte);
+    return t;
+}
+
 class correction_source : public ::testing::TestWithParam<cas_correction> {};
 
 TEST_P(correction_source, raisons)
@@ -111,9 +138,38 @@ TEST_P(correction_source, raisons)
     EXPECT_EQ(GetParam().reussi, c.cas[0].reussi);
     EXPECT_EQ(GetParam().raisons, textes(c.cas[0]));
     EXPECT_EQ(GetParam().reussi ? 3u : 0u, points_obtenus(e, c));
+    // In slices of any size, the same grading.
+    for (const uint64_t pas : {uint64_t(1), uint64_t(7), uint64_t(65536)}) {
+        std::size_t appels = 0;
+        const correction_rendu t = corriger_en_tranches(e, GetParam().source, pas, appels);
+        EXPECT_EQ(c.remarque, t.remarque) << pas;
+        EXPECT_EQ(c.probleme.texte, t.probleme.texte) << pas;
+        EXPECT_EQ(c.cas[0].reussi, t.cas[0].reussi) << pas;
+        EXPECT_EQ(textes(c.cas[0]), textes(t.cas[0])) << pas;
+        EXPECT_EQ(remarques(c.cas[0]), remarques(t.cas[0])) << pas;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(table, correction_source, ::testing::ValuesIn(corrections), outils_machine::nom_du_cas<cas_correction>);
+
+// A case that runs to a large limit is cut into slices that each end: the page stays live and
+// can stop between two; the cases after it start from the program's start as in one run.
+TEST(correction, tranches_d_une_course_longue)
+{
+    const exercice e = lire("titre T\ncas \"long\" 1\nmemoire $0100 : 5\npas 300000\nfin limite\n"
+                            "cas \"court\" 2\nmemoire $0100 : 7\npas 5\nsortie 7, 7\nfin limite\n");
+    std::size_t appels = 0;
+    const correction_rendu en_tranches = corriger_en_tranches(e, ecrit_sans_fin, 100000, appels);
+    // The first case's 300,000 steps in three slices, the second case in the fourth.
+    EXPECT_EQ(4u, appels);
+    const correction_rendu une_fois = corriger_source(e, ecrit_sans_fin);
+    EXPECT_TRUE(en_tranches.cas[0].reussi);
+    EXPECT_TRUE(en_tranches.cas[1].reussi);
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(une_fois.cas[k].reussi, en_tranches.cas[k].reussi) << k;
+        EXPECT_EQ(textes(une_fois.cas[k]), textes(en_tranches.cas[k])) << k;
+    }
+}
 
 // Each case starts from the program's memory: the bytes and inputs of one do not reach the
 // next, nor what its run wrote.

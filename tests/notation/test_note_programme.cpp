@@ -383,8 +383,7 @@ const cas_refus_page refus_page[] = {
     {"exercice refuse comme a la correction", "titre T\ncas \"a\" 1\n  fichier a.acc\n", {"-w", "ex.txt"}, page_simple, 1,
      "tarvik-note : ex.txt : ligne 3 : fichier apres un cas (enonce, fichier et depart viennent avant le premier cas)\n"},
     {"sans page", "titre T\ncas \"a\" 1\nfin arret\n", {"-w", "ex.txt"}, "", 2,
-     "tarvik-note : page web introuvable (ni build-web/tarvik.html construite par outils/web, ni "
-     "/usr/share/tarvik/web/tarvik.html installee)\n"},
+     "tarvik-note : page web introuvable : page.html (TARVIK_PAGE_WEB)\n"},
     {"page sans tete", "titre T\ncas \"a\" 1\nfin arret\n", {"-w", "ex.txt"}, "<html></html>", 2,
      "tarvik-note : page.html : page web sans </head> : pas la page de tarvik (outils/web)\n"},
     {"rendu avec -w", "titre T\ncas \"a\" 1\nfin arret\n", {"-w", "ex.txt", "a.acc"}, page_simple, 2,

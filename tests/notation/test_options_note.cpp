@@ -82,6 +82,8 @@ const cas_refus_options refus[] = {
     {"t trop grand", {"ex.txt", "a", "-t", "86401"}, "-t : temps invalide : 86401 (en secondes, de 1 a 86400)"},
     {"m trop grand", {"ex.txt", "a", "-m", "1048577"}, "-m : memoire invalide : 1048577 (en Mo, de 16 a 1048576)"},
     {"o vide", {"ex.txt", "a", "-o", ""}, "-o : dossier vide"},
+    {"o vide pour la page", {"-w", "ex.txt", "-o", ""}, "-o : nom de page vide"},
+    {"o vide avant -w", {"-o", "", "ex.txt", "-w"}, "-o : nom de page vide"},
     {"g vide", {"ex.txt", "a", "-g", ""}, "-g : nom de feuille vide"},
     {"valeur manquante", {"ex.txt", "a", "-j"}, "valeur manquante apres -j"},
     {"exercice seul", {"-f", "ex.txt"}, "aucun rendu a corriger apres l'exercice"},

@@ -1,6 +1,7 @@
 // The exercise's page (tarvik-note -w): its panel, Verifier's lines against the grader's
 // retours for every submission of the example class, a case's data loaded into the
-// simulator, Rendre, and the link form with its refusals.
+// simulator, Rendre, the link form with its refusals, a source the assembler refuses, a check
+// stopped while the page stays live, and the panel's controls reached with Tab.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -8,7 +9,7 @@ import { mkdtempSync, readdirSync, readFileSync, readSync, openSync } from 'node
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { avecPage, taperSource, texteEditeur, capture, racine, delaiAttente } from './outils.mjs';
+import { avecPage, taperSource, texteEditeur, capture, racine, delaiAttente, parcourirAvecTab } from './outils.mjs';
 
 const construction = process.env.TARVIK_CONSTRUCTION || join(racine, 'build');
 const classe = join(racine, 'examples', 'classe');
@@ -55,7 +56,10 @@ async function verifier(page) {
     document.getElementById('verification').textContent = '';
   });
   await page.keyboard.press('Control+Shift+Enter');
-  await page.waitForFunction(() => document.getElementById('verification').textContent !== '', null, { timeout: delaiAttente });
+  await page.waitForFunction(() => {
+    const texte = document.getElementById('verification').textContent;
+    return texte !== '' && !texte.startsWith('Verification en cours');
+  }, null, { timeout: delaiAttente });
   return page.evaluate(() => [...document.querySelectorAll('#cas-exercice .retour-cas')].map((e) => e.textContent));
 }
 
@@ -148,4 +152,61 @@ test('the link form: an exercise opened, hidden cases and malformed links refuse
       assert.equal(await texteEditeur(p.page), '');
     });
   }
+});
+
+test('Verifier: a source the assembler refuses marked as Assembler marks it, no case run', async () => {
+  const exercice = 'titre T\ncas "a" 1\n  fin arret\ncas "b" 2\n  sortie 1\n';
+  const source = '        LOAD $0100\nfin\n        B fin:\nEND';
+  await avecPage({ fragment: '#exercice=' + Buffer.from(exercice).toString('base64url') }, async (p) => {
+    await p.page.waitForSelector('#exercice:not([hidden])');
+    await taperSource(p.page, source);
+    const lignes = await verifier(p.page);
+    const refus = 'ne s\'assemble pas : ERREUR de syntaxe en ligne 2 : tentative de decodage de la chaine debutant par "f" ' +
+      'peut-etre est-ce une etiquette ne finissant pas par ":" ?';
+    assert.equal(await p.page.textContent('#verification'), `Rendu : ${refus}\nCas visibles : 0 / 3`);
+    // The reason is said once, above the cases, as in the feedback file.
+    assert.deepEqual(lignes, ['Cas 1 "a" : echoue, 0 / 1', 'Cas 2 "b" : echoue, 0 / 2']);
+    // The assembler's own message at its line, as Assembler shows it.
+    await p.page.waitForSelector('#editeur .ligne-erreur');
+    const marquee = await p.page.evaluate(() =>
+      [...document.querySelectorAll('#editeur .cm-line')].findIndex((l) => l.classList.contains('ligne-erreur')) + 1);
+    assert.equal(marquee, 2);
+    assert.match(await p.page.textContent('#messages'), /ERREUR de syntaxe en ligne 2/);
+  });
+});
+
+test('Verifier on a program without end: the page stays live, Arret and Escape stop the check', async () => {
+  // A step limit a check would take minutes to reach.
+  const exercice = 'titre T\ncas "long" 1\n  pas 4000000000\n  fin arret\n';
+  await avecPage({ fragment: '#exercice=' + Buffer.from(exercice).toString('base64url') }, async (p) => {
+    await p.page.waitForSelector('#exercice:not([hidden])');
+    await taperSource(p.page, 'boucle:\n        NOP\n        B boucle:\nEND');
+    const enCours = () => p.page.waitForFunction(() =>
+      document.getElementById('verification').textContent.startsWith('Verification en cours : cas 1 / 1'), null, { timeout: delaiAttente });
+    for (const arreter of [() => p.page.click('#arret'), () => p.page.keyboard.press('Escape')]) {
+      await p.page.click('#verifier');
+      await enCours();
+      // The page answers between two slices: the editor takes a key.
+      assert.equal(await p.page.isEnabled('#arret'), true);
+      await p.page.click('#editeur .cm-content');
+      await p.page.keyboard.press('End');
+      await arreter();
+      await p.page.waitForFunction(() => document.getElementById('verification').textContent ===
+        'Verification arretee : 0 cas sur 1 faits, pas de total', null, { timeout: delaiAttente });
+      assert.equal(await p.page.isDisabled('#arret'), true);
+      assert.equal(await p.page.textContent('#cas-exercice .retour-cas'), '');
+    }
+  });
+});
+
+test('the exercise\'s controls are reached with Tab, their focus drawn; a long title kept whole as a tooltip', async () => {
+  const titre = 'Un titre tres long '.repeat(8).trim();
+  const exercice = `titre ${titre}\ncas "a" 1\n  fin arret\ncas "b" 1\n  sortie 1\n`;
+  await avecPage({ fragment: '#exercice=' + Buffer.from(exercice).toString('base64url') }, async (p) => {
+    await p.page.waitForSelector('#exercice:not([hidden])');
+    assert.equal(await p.page.getAttribute('#titre-exercice', 'title'), titre);
+    const { atteints, sansContour } = await parcourirAvecTab(p.page, 40);
+    for (const id of ['verifier', 'rendre', 'nom-cas']) assert.ok(atteints.has(id), `${id} reached with Tab (reached: ${[...atteints].join(', ')})`);
+    assert.deepEqual(sansContour, [], 'the focus is drawn');
+  });
 });

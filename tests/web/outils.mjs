@@ -177,3 +177,28 @@ export function commandesDuReadme() {
   }
   return commandes;
 }
+
+// Tab pressed nombre times from the top of the page: the controls reached (their id, their
+// editor's, their aria-label or tag), and those reached without their focus drawn.
+export async function parcourirAvecTab(page, nombre) {
+  const atteints = new Set();
+  const sansContour = [];
+  // From the top of the page, the editor left by Escape then Tab as its keys want it.
+  await page.click('h1');
+  for (let k = 0; k < nombre; ++k) {
+    await page.keyboard.press('Tab');
+    // The editors mark their focus at their next update.
+    await page.evaluate(() => new Promise((fin) => requestAnimationFrame(() => requestAnimationFrame(fin))));
+    const focus = await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      const boite = e.closest('.cm-editor');
+      const contour = boite ? getComputedStyle(boite).outlineStyle : style.outlineStyle;
+      return { id: e.id || (boite ? boite.parentElement.id : e.getAttribute('aria-label') || e.className || e.tagName), contour };
+    });
+    atteints.add(focus.id);
+    // Past the last control the focus leaves the page (its body).
+    if (focus.contour === 'none' && focus.id !== 'BODY') sansContour.push(focus.id);
+  }
+  return { atteints, sansContour };
+}

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { statSync } from 'node:fs';
-import { avecPage, capture, lancer, attendreFinLancer, fichierPage } from './outils.mjs';
+import { avecPage, capture, lancer, attendreFinLancer, fichierPage, parcourirAvecTab } from './outils.mjs';
 
 test('the page is one file that forbids itself any request', async () => {
   assert.ok(statSync(fichierPage).size <= 1500000);
@@ -59,25 +59,7 @@ test('every control is reached with Tab, its focus drawn', async () => {
     await p.page.waitForFunction(() => document.getElementById('nom-programme').textContent === 'somme.bin');
     await p.page.click('#pas');
     await p.page.click('#retour');
-    const atteints = new Set();
-    let sansContour = [];
-    // From the top of the page, the editor left by Escape then Tab as its keys want it.
-    await p.page.click('h1');
-    for (let k = 0; k < 80; ++k) {
-      await p.page.keyboard.press('Tab');
-      // The editors mark their focus at their next update.
-      await p.page.evaluate(() => new Promise((fin) => requestAnimationFrame(() => requestAnimationFrame(fin))));
-      const focus = await p.page.evaluate(() => {
-        const e = document.activeElement;
-        const style = getComputedStyle(e);
-        const boite = e.closest('.cm-editor');
-        const contour = boite ? getComputedStyle(boite).outlineStyle : style.outlineStyle;
-        return { id: e.id || (boite ? boite.parentElement.id : e.getAttribute('aria-label') || e.tagName), contour };
-      });
-      atteints.add(focus.id);
-      // Past the last control the focus leaves the page (its body).
-      if (focus.contour === 'none' && focus.id !== 'BODY') sansContour.push(focus.id);
-    }
+    const { atteints, sansContour } = await parcourirAvecTab(p.page, 80);
     const attendus = [
       'ouvrir', 'enregistrer', 'exemples', 'lien', 'assembler', 'editeur', 'onglet-messages', 'onglet-log',
       'telecharger-bin', 'telecharger-log', 'pas', 'retour', 'lancer', 'init', 'vitesse', 'trace', 'options',

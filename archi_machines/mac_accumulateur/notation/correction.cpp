@@ -193,36 +193,60 @@ bool assembler_rendu(const String& source, programme_machine& programme, raison_
     const String message = assemble.erreur ? assemble.erreur->message
                            : assemble.programme ? String()
                                                 : message_chargement + String(nom_base_rendu);
-    raison = {"ne s'assemble pas", "ne s'assemble pas : " + texte_affichable(message_sur_une_ligne(message))};
+    raison = {genre_non_assemble, String(genre_non_assemble) + " : " + texte_affichable(message_sur_une_ligne(message))};
     return false;
 }
 
-resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas,
-                          const listing_source* listing)
+// The case's ports and the machine's limit, set for its run and taken back after it.
+struct cas_en_cours::ports {
+    explicit ports(const cas_exercice& cas)
+        : entree(cas.entrees)
+        // As many values kept as the case expects, when it expects more than the bound: every
+        // value expected is compared.
+        , sortie(std::max(sorties_gardees_max, cas.sortie.size()))
+    {
+    }
+    entree_liste entree;
+    sortie_bornee sortie;
+};
+
+cas_en_cours::cas_en_cours(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas)
+    : internal_machine(machine), internal_cas(cas), internal_ports(new ports(cas))
 {
     machine.installer(programme);
     for (const octets_poses& poses : cas.memoire)
         machine.poser_octets(poses.adresse, poses.valeurs.data(), poses.valeurs.size());
-    entree_liste entree(cas.entrees);
-    // As many values kept as the case expects, when it expects more than the bound: every
-    // value expected is compared.
-    sortie_bornee sortie(std::max(sorties_gardees_max, cas.sortie.size()));
-    machine.source(&entree);
-    machine.puits(&sortie);
+    machine.source(&internal_ports->entree);
+    machine.puits(&internal_ports->sortie);
     machine.limite(cas.limite);
-    const fin_execution fin = machine.executer();
-    machine.source(nullptr);
-    machine.puits(nullptr);
+}
 
+cas_en_cours::~cas_en_cours()
+{
+    internal_machine.source(nullptr);
+    internal_machine.puits(nullptr);
+}
+
+bool cas_en_cours::avancer(uint64_t pas)
+{
+    if (internal_fin == fin_execution::aucune)
+        internal_fin = pas == 0 ? internal_machine.executer() : internal_machine.executer_morceau(pas);
+    return internal_fin != fin_execution::aucune;
+}
+
+resultat_cas cas_en_cours::resultat(const listing_source* listing) const
+{
+    const machine_acc& machine = internal_machine;
+    const cas_exercice& cas = internal_cas;
     resultat_cas resultat;
     resultat.corrige = true;
-    comparer_fin(cas, fin_obtenue(fin), resultat.raisons);
+    comparer_fin(cas, fin_obtenue(internal_fin), resultat.raisons);
     if (cas.pas_max && machine.pas_faits() > *cas.pas_max)
         resultat.raisons.push_back({"plus de " + std::to_string(*cas.pas_max) + " pas",
                                     "plus de " + std::to_string(*cas.pas_max) + " pas : "
                                         + std::to_string(machine.pas_faits())});
     comparer_octets(cas, machine, resultat.raisons);
-    comparer_sortie(cas, sortie, resultat.raisons);
+    comparer_sortie(cas, internal_ports->sortie, resultat.raisons);
     comparer_registres(cas.registres, machine, resultat.raisons);
     for (const remarque& r : machine.remarques()) {
         const String identifiant = identifiant_verification(r.sorte);
@@ -235,25 +259,66 @@ resultat_cas corriger_cas(machine_acc& machine, const programme_machine& program
     return resultat;
 }
 
-void corriger_source(const exercice& exercice, const String& source, puits_correction& puits)
+resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas,
+                          const listing_source* listing)
 {
-    std::unique_ptr<programme_machine> programme(new programme_machine);
+    cas_en_cours en_cours(machine, programme, cas);
+    en_cours.avancer(0);
+    return en_cours.resultat(listing);
+}
+
+correction_progressive::correction_progressive(const exercice& exercice, const String& source, puits_correction& puits)
+    : internal_exercice(exercice), internal_puits(puits), internal_programme(new programme_machine)
+{
     String texte = source;
     String remarque;
     raison_echec probleme;
     const bool preparee = preparer_source(texte, remarque, probleme);
     if (!remarque.empty())
         puits.remarque(remarque);
-    if (!preparee || !assembler_rendu(texte, *programme, probleme)) {
+    if (!preparee || !assembler_rendu(texte, *internal_programme, probleme)) {
         puits.probleme(probleme);
+        internal_suivant = exercice.cas.size();
         return;
     }
-    machine_acc machine;
-    machine.verifier(true);
+    internal_machine.reset(new machine_acc);
+    internal_machine->verifier(true);
     // The remarks' lines: the source's listing, assembled as the source was.
-    const listing_source listing = assembler_texte(texte);
-    for (std::size_t k = 0; k < exercice.cas.size(); ++k)
-        puits.cas(k, corriger_cas(machine, *programme, exercice.cas[k], listing.assemble ? &listing : nullptr));
+    internal_listing.reset(new listing_source(assembler_texte(texte)));
+}
+
+correction_progressive::~correction_progressive() = default;
+
+bool correction_progressive::avancer(uint64_t pas)
+{
+    uint64_t restant = pas;
+    while (internal_suivant < internal_exercice.cas.size()) {
+        if (!internal_en_cours)
+            internal_en_cours.reset(new cas_en_cours(*internal_machine, *internal_programme,
+                                                     internal_exercice.cas[internal_suivant]));
+        const uint64_t avant = internal_machine->pas_faits();
+        const bool fini = internal_en_cours->avancer(restant);
+        if (!fini)
+            return false;
+        internal_puits.cas(internal_suivant,
+                           internal_en_cours->resultat(internal_listing->assemble ? internal_listing.get() : nullptr));
+        internal_en_cours.reset();
+        ++internal_suivant;
+        if (pas != 0) {
+            // A case that ends at once still costs a step of the slice, so that a slice always
+            // ends.
+            const uint64_t faits = std::max<uint64_t>(internal_machine->pas_faits() - avant, 1);
+            if (faits >= restant)
+                return internal_suivant >= internal_exercice.cas.size();
+            restant -= faits;
+        }
+    }
+    return true;
+}
+
+void corriger_source(const exercice& exercice, const String& source, puits_correction& puits)
+{
+    correction_progressive(exercice, source, puits).avancer(0);
 }
 
 correction_rendu corriger_source(const exercice& exercice, const String& source)

@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct correction_rendu {
 
 // ---- Grading ----
 
+// The kind of the problem of a source the assembler refuses (the page then assembles it again
+// to show the assembler's message at its line).
+const char* const genre_non_assemble = "ne s'assemble pas";
+
 // The longest line of a source the grader assembles, in bytes.
 const std::size_t longueur_ligne_max = 4096;
 
@@ -93,6 +98,29 @@ bool assembler_rendu(const String& source, programme_machine& programme, raison_
 resultat_cas corriger_cas(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas,
                           const listing_source* listing = nullptr);
 
+// The same case in steps, for a caller that must stay live between them: the machine set
+// for the case (program installed, bytes put, ports and limit), then run to its end at once
+// or in pieces on the same fast path (machine_acc::executer_morceau: the same steps and the
+// same end), then its result. The machine's ports are taken back when it is destroyed.
+class cas_en_cours {
+public:
+    cas_en_cours(machine_acc& machine, const programme_machine& programme, const cas_exercice& cas);
+    ~cas_en_cours();
+    cas_en_cours(const cas_en_cours&) = delete;
+    cas_en_cours& operator=(const cas_en_cours&) = delete;
+    // Runs at most pas steps more (0: to the end); true once the run has met its end.
+    bool avancer(uint64_t pas);
+    // Once ended: the expectations compared, as corriger_cas gives them.
+    resultat_cas resultat(const listing_source* listing) const;
+
+private:
+    struct ports;
+    machine_acc& internal_machine;
+    const cas_exercice& internal_cas;
+    std::unique_ptr<ports> internal_ports;
+    fin_execution internal_fin = fin_execution::aucune;
+};
+
 // Where a grading hands each of its results as soon as it is made: the remark on what was
 // changed in the source, the problem that stops the grading (a source that cannot be
 // assembled), each case's result in the order of the exercise.
@@ -109,6 +137,30 @@ public:
 // midway keeps what it did. The one grading of a source, that the grader's children run
 // (correction_en_enregistrements) and that the one below gathers.
 void corriger_source(const exercice& exercice, const String& source, puits_correction& puits);
+// The same grading in slices of steps, for the web page, which checks a source on the
+// exercise's visible cases and must stay live (and stoppable) while a case runs to a large
+// step limit: made ready and assembled at construction (remark and problem handed to puits
+// then), each case's result handed as its run ends. The exercise and puits must outlive it.
+class correction_progressive {
+public:
+    correction_progressive(const exercice& exercice, const String& source, puits_correction& puits);
+    ~correction_progressive();
+    correction_progressive(const correction_progressive&) = delete;
+    correction_progressive& operator=(const correction_progressive&) = delete;
+    // Runs about pas steps more over the cases (0: every case to its end; a case that ends
+    // at once counts one step); true when every case has its result, or when the source was
+    // refused.
+    bool avancer(uint64_t pas);
+
+private:
+    const exercice& internal_exercice;
+    puits_correction& internal_puits;
+    std::unique_ptr<programme_machine> internal_programme;
+    std::unique_ptr<machine_acc> internal_machine;
+    std::unique_ptr<listing_source> internal_listing;
+    std::unique_ptr<cas_en_cours> internal_en_cours;
+    std::size_t internal_suivant = 0;  // the next case without its result
+};
 // The same, its results gathered: every case failed with the problem when there is one.
 correction_rendu corriger_source(const exercice& exercice, const String& source);
 

@@ -103,8 +103,10 @@ int ecrire_page_exercice(const options_note& options, const exercice& exercice)
     const String modele = chercher_page_web();
     String page, erreur;
     if (modele.empty()) {
-        dire_erreur("page web introuvable (ni build-web/tarvik.html construite par outils/web, "
-                    "ni /usr/share/tarvik/web/tarvik.html installee)");
+        const char* nommee = std::getenv("TARVIK_PAGE_WEB");
+        dire_erreur(nommee != nullptr ? String("page web introuvable : ") + nommee + " (TARVIK_PAGE_WEB)"
+                                      : String("page web introuvable (ni build-web/tarvik.html construite par outils/web, "
+                                               "ni /usr/share/tarvik/web/tarvik.html installee)"));
         return statut_argument;
     }
     if (!lire_fichier_sur(AT_FDCWD, modele, taille_page_max, page, erreur, true)) {

@@ -5,18 +5,15 @@
 
 namespace {
 
-// An option whose value is a name, any text but the empty one (refused with vide); donne,
-// when given, set once the option is read.
-option_ligne option_non_vide(const char* nom, const char* vide, String& cible, bool* donne = nullptr)
+// An option whose value is a name, any text but the empty one (refused with vide).
+option_ligne option_non_vide(const char* nom, const char* vide, String& cible)
 {
-    return {nom, true, false, [vide, &cible, donne](const String& valeur, String& message) {
+    return {nom, true, false, [vide, &cible](const String& valeur, String& message) {
                 if (valeur.empty()) {
                     message = vide;
                     return false;
                 }
                 cible = valeur;
-                if (donne != nullptr)
-                    *donne = true;
                 return true;
             }};
 }
@@ -38,7 +35,13 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
              options.mode = mode_note::page;
              return true;
          }},
-        option_non_vide("-o", "-o : dossier vide", options.dossier, &options.dossier_donne),
+        // Its empty value is refused once the mode is known: a folder, or with -w the page's file.
+        {"-o", true, false,
+         [&](const String& valeur, String&) {
+             options.dossier = valeur;
+             options.dossier_donne = true;
+             return true;
+         }},
         option_non_vide("-g", "-g : nom de feuille vide", options.feuille),
         option_decimale("-j", "nombre", "en decimal", 1, 1024,
                         [&](uint64_t nombre) { options.paralleles = static_cast<unsigned>(nombre); }),
@@ -51,6 +54,10 @@ bool lire_options_note(const std::vector<String>& arguments, options_note& optio
     const lecture_ligne lecture = lire_ligne_de_commande(arguments, table, true, positions, erreur);
     if (lecture != lecture_ligne::complete)
         return lecture == lecture_ligne::arretee;
+    if (options.dossier_donne && options.dossier.empty()) {
+        erreur = options.mode == mode_note::page ? "-o : nom de page vide" : "-o : dossier vide";
+        return false;
+    }
     for (const String& nom : positions) {
         if (nom.empty()) {
             erreur = "nom de fichier vide";

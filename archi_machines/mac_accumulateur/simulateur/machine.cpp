@@ -508,6 +508,15 @@ fin_execution machine_acc::executer()
 #endif
 }
 
+fin_execution machine_acc::executer_morceau(uint64_t nombre)
+{
+    vider_historique();
+    const uint64_t fin_morceau = nombre > std::numeric_limits<uint64_t>::max() - internal_pas
+                                     ? std::numeric_limits<uint64_t>::max()
+                                     : internal_pas + nombre;
+    return boucle_verifiee_ou_non<false, false>(fin_morceau, true);
+}
+
 fin_execution machine_acc::executer_tranche(uint64_t nombre)
 {
     if (!internal_deltas)

@@ -94,6 +94,11 @@ public:
     // Runs to an end (never aucune nor point_arret), on the fast path: no breakpoints, no
     // history (it is emptied, since the steps it would undo are not recorded).
     fin_execution executer();
+    // The same fast path for at most nombre steps (the history emptied, breakpoints not looked
+    // at): aucune when they ran without an end. A caller that must stay live (the web page's
+    // checking of an exercise) runs to the end in such pieces, with the same steps and ends
+    // as executer.
+    fin_execution executer_morceau(uint64_t nombre);
     // Runs at most nombre steps, recorded in the history, stopping before an instruction
     // that has a breakpoint unless it is the slice's first (so that a run started on a
     // breakpoint leaves it). aucune when the slice ran its steps without an end.

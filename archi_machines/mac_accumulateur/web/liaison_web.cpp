@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "assemblage.h"
+#include "correction.h"
 #include "decodage.h"
 #include "desassemblage.h"
 #include "exercice.h"
@@ -337,34 +338,68 @@ val lire_exercice_web(const String& texte)
 }
 
 // Verifier: the source graded on the exercise's visible cases by the grader's correction
-// (corriger_source), each case's lines as retours/NOM.txt holds them (lignes_retour_cas),
-// case k numbered numeros[k] when given (its number in the teacher's file), else k + 1:
-// {erreur} when the exercise is refused, else {probleme, remarque, cas: [{reussi, lignes:
-// [lines]}], obtenus, total} over the visible cases.
-val verifier_exercice(const String& texte, const String& source, const val& numeros)
-{
-    exercice e;
-    val resultat = val::object();
-    if (!exercice_lu(texte, e, resultat))
-        return resultat;
-    e.cas.erase(std::remove_if(e.cas.begin(), e.cas.end(), [](const cas_exercice& c) { return c.cache; }), e.cas.end());
-    const std::vector<int> donnes = emscripten::vecFromJSArray<int>(numeros);
-    const correction_rendu correction = corriger_source(e, source);
-    val cas = val::array();
-    for (std::size_t k = 0; k < e.cas.size(); ++k) {
-        const std::size_t numero = k < donnes.size() && donnes[k] > 0 ? static_cast<std::size_t>(donnes[k] - 1) : k;
-        val un = val::object();
-        un.set("reussi", correction.cas[k].reussi);
-        un.set("lignes", textes_js(lignes_retour_cas(e.cas[k], numero, correction.cas[k], correction.probleme.texte)));
-        cas.call<void>("push", un);
+// in slices (correction_progressive), so that the page stays live and Arret stops it between
+// two slices; case k numbered numeros[k] when given (its number in the teacher's file), else
+// k + 1. erreur() is the exercise's refusal (nothing to run); avancer(pas) runs about pas
+// steps more and is true once every case has its result; then resultat() is {probleme,
+// remarque, cas: [{reussi, lignes: [the lines retours/NOM.txt holds (lignes_retour_cas)]}],
+// obtenus, total} over the visible cases, and nonAssemblee when the assembler refused the
+// source (no case was run); faits() counts the cases with their result.
+class verification_web : public puits_correction {
+public:
+    verification_web(const String& texte, const String& source, const val& numeros)
+    {
+        if (!lire_exercice(texte, internal_exercice, internal_erreur))
+            return;
+        std::vector<cas_exercice>& cas = internal_exercice.cas;
+        cas.erase(std::remove_if(cas.begin(), cas.end(), [](const cas_exercice& c) { return c.cache; }), cas.end());
+        internal_numeros = emscripten::vecFromJSArray<int>(numeros);
+        internal_correction.cas.resize(cas.size());
+        internal_progressive.reset(new correction_progressive(internal_exercice, source, *this));
     }
-    resultat.set("probleme", correction.probleme.texte);
-    resultat.set("remarque", correction.remarque);
-    resultat.set("cas", cas);
-    resultat.set("obtenus", static_cast<double>(points_obtenus(e, correction)));
-    resultat.set("total", static_cast<double>(e.total_points()));
-    return resultat;
-}
+    String erreur() const { return internal_erreur; }
+    bool avancer(double pas) { return !internal_progressive || internal_progressive->avancer(static_cast<uint64_t>(pas)); }
+    unsigned faits() const { return internal_faits; }
+    val resultat()
+    {
+        completer_correction(internal_correction);
+        val cas = val::array();
+        for (std::size_t k = 0; k < internal_exercice.cas.size(); ++k) {
+            const std::size_t numero = k < internal_numeros.size() && internal_numeros[k] > 0
+                                           ? static_cast<std::size_t>(internal_numeros[k] - 1)
+                                           : k;
+            val un = val::object();
+            un.set("reussi", internal_correction.cas[k].reussi);
+            un.set("lignes", textes_js(lignes_retour_cas(internal_exercice.cas[k], numero, internal_correction.cas[k],
+                                                         internal_correction.probleme.texte)));
+            cas.call<void>("push", un);
+        }
+        val r = val::object();
+        r.set("probleme", internal_correction.probleme.texte);
+        r.set("nonAssemblee", internal_correction.probleme.genre == genre_non_assemble);
+        r.set("remarque", internal_correction.remarque);
+        r.set("cas", cas);
+        r.set("obtenus", static_cast<double>(points_obtenus(internal_exercice, internal_correction)));
+        r.set("total", static_cast<double>(internal_exercice.total_points()));
+        return r;
+    }
+
+private:
+    void remarque(const String& remarque) override { internal_correction.remarque = remarque; }
+    void probleme(const raison_echec& probleme) override { internal_correction.probleme = probleme; }
+    void cas(std::size_t numero, const resultat_cas& resultat) override
+    {
+        internal_correction.cas[numero] = resultat;
+        ++internal_faits;
+    }
+
+    exercice internal_exercice;
+    String internal_erreur;
+    std::vector<int> internal_numeros;
+    correction_rendu internal_correction;
+    unsigned internal_faits = 0;
+    std::unique_ptr<correction_progressive> internal_progressive;
+};
 
 }  // namespace
 
@@ -385,7 +420,12 @@ EMSCRIPTEN_BINDINGS(tarvik)
     function("vitesses", &vitesses);
     function("jetons", &jetons);
     function("lireExercice", &lire_exercice_web);
-    function("verifierExercice", &verifier_exercice);
+    class_<verification_web>("VerificationExercice")
+        .constructor<String, String, val>()
+        .function("erreur", &verification_web::erreur)
+        .function("avancer", &verification_web::avancer)
+        .function("faits", &verification_web::faits)
+        .function("resultat", &verification_web::resultat);
     function("texteAdresseIncomprise", &seance_simu::texte_adresse_incomprise);
     function("texteMemoire", +[](unsigned adresse) { return seance_simu::texte_memoire(static_cast<uint16_t>(adresse)); });
     constant("finAucune", static_cast<int>(fin_execution::aucune));

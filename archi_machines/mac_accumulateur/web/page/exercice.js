@@ -1,20 +1,19 @@
 // exercice.js — the exercise's panel: the exercise that tarvik-note -w put into the page (its
 // data block, visible cases only) or that a link gives (#exercice=<base64url>, refused when
 // it has hidden cases: the student could read them). Its title, statement and visible
-// cases; Verifier grades the editor's source on them with the grader's own reader and
-// correction in the module, each case shown as the lines retours/NOM.txt would hold; a click
+// cases; Verifier grades the editor's source on them (verification.js); a click
 // on a case puts its data into the simulator's options; Rendre saves the source under the
 // exercise's file name. The source is kept per exercise by the browser.
 
 import { $ } from './element.js';
 import { message } from './messages.js';
 import { depuisBase64url } from './octets.js';
+import { creerVerification, depuisOctets } from './verification.js';
 
 const prefixeLien = 'exercice=';
 
 // Texts cross the module as bytes: the exercise's UTF-8 goes in, the lines come back so.
 const versOctets = (texte) => new TextEncoder().encode(texte);
-const depuisOctets = (chaine) => new TextDecoder().decode(Uint8Array.from(chaine, (c) => c.charCodeAt(0)));
 
 function element(balise, classe, texte) {
   const e = document.createElement(balise);
@@ -51,6 +50,7 @@ export function creerExercice(page) {
     courant = { octets, numeros, lu, cle: cleDe(octets), caches: caches || depuisOctets(lu.caches) };
     $('exercice').hidden = false;
     $('titre-exercice').textContent = depuisOctets(lu.titre);
+    $('titre-exercice').title = $('titre-exercice').textContent;
     const enonce = $('enonce');
     enonce.replaceChildren(...lu.enonce.map((ligne) => element('p', '', depuisOctets(ligne))));
     const liste = $('cas-exercice');
@@ -86,36 +86,6 @@ export function creerExercice(page) {
     $('options').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
     $('options').dispatchEvent(new Event('change'));
     message(`cas "${depuisOctets(courant.lu.cas[k].nom)}" : ${options || 'sans donnees'} dans les options du simulateur`);
-  }
-
-  function verifier() {
-    const M = page.module();
-    if (!M || !courant) return;
-    page.simulateur().arreter();
-    const source = page.source.ecriteOuSignalee(M);
-    if (!source) return;
-    garder();
-    const r = M.verifierExercice(courant.octets, source.octets, courant.numeros);
-    if (r.erreur) return message('exercice refuse : ' + depuisOctets(r.erreur), true);
-    const probleme = depuisOctets(r.probleme);
-    // Not assembled: no case was run (each fails, as in the feedback); the assembler says why
-    // and marks its line, as for Assembler.
-    const assemblee = !(probleme && probleme.startsWith("ne s'assemble pas"));
-    if (!assemblee) page.assembler();
-    const lignes = [...$('cas-exercice').children];
-    r.cas.forEach((cas, k) => {
-      lignes[k].classList.toggle('reussi', cas.reussi);
-      lignes[k].classList.toggle('echoue', !cas.reussi);
-      lignes[k].querySelector('.retour-cas').textContent = cas.lignes.map(depuisOctets).join('\n');
-    });
-    $('verification').textContent =
-      (probleme ? 'Rendu : ' + probleme + '\n' : '') +
-      (r.remarque ? 'Remarque : ' + depuisOctets(r.remarque) + '\n' : '') +
-      `Cas visibles : ${r.obtenus} / ${r.total}` + (courant.caches ? ` ; ${courant.caches}` : '');
-    if (assemblee) {
-      page.source.editeur.erreur(null, '');
-      message('Verifier : ' + $('verification').textContent.split('\n').pop());
-    }
   }
 
   function rendre() {
@@ -158,7 +128,8 @@ export function creerExercice(page) {
     return refus ? refuser(refus) : 'ouvert';
   }
 
-  $('verifier').addEventListener('click', () => verifier());
+  const verification = creerVerification(page, () => courant, garder);
+  $('verifier').addEventListener('click', () => verification.verifier());
   $('rendre').addEventListener('click', () => rendre());
   // Each change of the text kept once the typing pauses.
   page.sourceChangee = () => {
@@ -167,5 +138,12 @@ export function creerExercice(page) {
     minuteur = setTimeout(garder, 400);
   };
   window.addEventListener('pagehide', () => garder());
-  return { ouvrir, ouvrirLien, verifier, lienExercice: () => window.location.hash.startsWith('#' + prefixeLien) };
+  return {
+    ouvrir,
+    ouvrirLien,
+    verifier: verification.verifier,
+    enCours: verification.enCours,
+    arreter: verification.arreter,
+    lienExercice: () => window.location.hash.startsWith('#' + prefixeLien),
+  };
 }

@@ -48,6 +48,8 @@ page.enregistrer = fichiers.enregistrer;
 const exemples = creerExemples(page);
 const exercice = creerExercice(page);
 page.verifier = () => exercice.verifier();
+page.verificationEnCours = () => exercice.enCours();
+page.arreterVerification = () => exercice.arreter();
 brancherOnglets();
 brancherTouches(page);
 

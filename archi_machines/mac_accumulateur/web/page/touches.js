@@ -1,5 +1,5 @@
 // touches.js — the page's keys: Ctrl+Enter assembles, Ctrl+Shift+Enter checks the exercise, Ctrl+S saves, Ctrl+O opens, Escape
-// stops a run; P, R, L and I are the simulator's buttons where the keys are not text.
+// stops a run or a check; P, R, L and I are the simulator's buttons where the keys are not text.
 
 import { $ } from './element.js';
 
@@ -11,7 +11,7 @@ function dansUnChamp(cible) {
   return cible.isContentEditable || ['SELECT', 'TEXTAREA'].includes(cible.tagName);
 }
 
-// page: {assembler(), verifier(), enregistrer(), simulateur()}.
+// page: {assembler(), verifier(), verificationEnCours(), arreterVerification(), enregistrer(), simulateur()}.
 export function brancherTouches(page) {
   document.addEventListener('keydown', (evenement) => {
     const ctrl = evenement.ctrlKey || evenement.metaKey;
@@ -29,9 +29,10 @@ export function brancherTouches(page) {
     } else if (ctrl && (evenement.key === 'o' || evenement.key === 'O')) {
       evenement.preventDefault();
       $('fichier').click();
-    } else if (evenement.key === 'Escape' && simulateur.enMarche()) {
+    } else if (evenement.key === 'Escape' && (simulateur.enMarche() || page.verificationEnCours())) {
       evenement.preventDefault();
       simulateur.arret();
+      page.arreterVerification();
     } else if (!ctrl && !evenement.altKey && !dansUnChamp(evenement.target)) {
       const action = { p: 'pas', r: 'retour', l: 'lancer', i: 'init' }[evenement.key.toLowerCase()];
       if (action) {
