@@ -47,7 +47,10 @@ inline octets arret()
 
 inline octets operator+(octets a, const octets& b)
 {
-    a.insert(a.end(), b.begin(), b.end());
+    // Byte by byte: GCC 12 optimising wrongly warns of the bounds of a range insert here.
+    a.reserve(a.size() + b.size());
+    for (const uint8_t octet : b)
+        a.push_back(octet);
     return a;
 }
 

@@ -1,6 +1,7 @@
 // desassemblage.cpp — instructions as a source writes them.
 #include "desassemblage.h"
 
+#include <iterator>
 #include <string>
 
 #include "nombres_texte.h"
@@ -10,7 +11,9 @@ instruction_lue lire_instruction(const uint8_t* memoire, uint16_t adresse)
     instruction_lue instruction;
     instruction.adresse = adresse;
     instruction.decode = table_decodage[memoire[adresse]];
-    for (int k = 0; k < instruction.decode.taille; ++k)
+    // (Bounded by the array too: the table's sizes are at most its length, which the
+    // optimiser cannot see.)
+    for (std::size_t k = 0; k < static_cast<std::size_t>(instruction.decode.taille) && k < std::size(instruction.octets); ++k)
         instruction.octets[k] = memoire[static_cast<uint16_t>(adresse + k)];
     return instruction;
 }
