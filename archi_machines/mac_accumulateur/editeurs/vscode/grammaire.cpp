@@ -15,7 +15,8 @@
 // number, "LOAD:" a label; a character that no rule takes is invalid. A label alone on its
 // line (a tab ends a line as a line feed does) is a definition, elsewhere a use.
 //
-// tarvik-grammaire -m writes the table's mnemonics, one a line, and tarvik-grammaire -j FILE
+// tarvik-grammaire -v writes the project's version, the extension's. tarvik-grammaire -m
+// writes the table's mnemonics, one a line, and tarvik-grammaire -j FILE
 // each line of FILE cut by the scanner (one JSON array a line of [start, length, kind]), for
 // the tests that compare the grammar's words with the scanner's.
 #include <algorithm>
@@ -308,7 +309,11 @@ int ecrire_jetons(const char* chemin)
 
 int main(int argc, char** argv)
 {
-    const String usage = String("usage : ") + nom_programme + " DOSSIER | -m | -j FICHIER";
+    const String usage = String("usage : ") + nom_programme + " DOSSIER | -v | -m | -j FICHIER";
+    if (argc == 2 && String(argv[1]) == "-v") {
+        std::cout << TARVIK_VERSION << '\n';
+        return 0;
+    }
     if (argc == 2 && String(argv[1]) == "-m") {
         for (const ligne_instruction& instruction : table_instructions)
             std::cout << instruction.mnemonique << '\n';
