@@ -4,7 +4,9 @@
 // command-line cases, and a table of lines where the scanner's longest-word rule decides, is
 // cut into the same words of the same kinds as the assembler's scanner cuts it
 // (tarvik-grammaire -j); each mnemonic of the instruction table is a keyword, or marked
-// invalid when the assembler refuses it alone (no form); each kind of word has its scope.
+// invalid when the assembler refuses it alone (no form); each kind of word has its scope;
+// and the highlightings written by hand for Vim and GtkSourceView name the same words, of the
+// same kinds, so that none of them falls behind the instruction table.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -196,4 +198,37 @@ test('la configuration du langage : le commentaire et les mots entiers', () => {
     assert.match(texte, mot);
   for (const texte of ['a b', 'LOAD,X', '/*'])
     assert.doesNotMatch(texte, mot);
+});
+
+// The grammar's words by kind: instruction, branch, without a form, directive, register.
+function motsParGenre() {
+  const brute = JSON.parse(readFileSync(cheminGrammaire, 'utf8'));
+  const motif = brute.patterns.find((p) => p.captures && Object.keys(p.captures).length > 10);
+  const genreDe = {
+    'keyword.other.instruction.tarvik': 'instruction', 'keyword.control.branch.tarvik': 'branchement',
+    'invalid.illegal.no-form.tarvik': 'sans forme', 'keyword.other.directive.tarvik': 'directive',
+    'variable.language.register.tarvik': 'registre',
+  };
+  const mots = {};
+  [...motif.match.matchAll(/\((\w+)\)/g)].forEach(([, mot], i) => { mots[mot] = genreDe[motif.captures[i + 1].name]; });
+  return mots;
+}
+
+test('les colorations de Vim et de GtkSourceView nomment les memes mots, du meme genre, que la grammaire', () => {
+  const grammaireMots = motsParGenre();
+  assert.ok(Object.keys(grammaireMots).length >= 80, JSON.stringify(grammaireMots));
+  const vim = {};
+  const groupesVim = { tarvikInstruction: 'instruction', tarvikBranchement: 'branchement', tarvikInconnu: 'sans forme',
+    tarvikDirective: 'directive', tarvikRegistre: 'registre' };
+  for (const [, groupe, mots] of readFileSync(join(racine, 'installation/vim/syntax/tarvik.vim'), 'utf8').matchAll(/^syn keyword (\w+) (.*)$/gm))
+    for (const mot of mots.trim().split(/\s+/))
+      vim[mot] = groupesVim[groupe];
+  const gtk = {};
+  const contextesGtk = { instruction: 'instruction', branchement: 'branchement', inconnu: 'sans forme', directive: 'directive', registre: 'registre' };
+  for (const [, contexte, corps] of readFileSync(join(racine, 'installation/tarvik.lang'), 'utf8').matchAll(/<context id="(\w+)"[^>]*>([\s\S]*?)<\/context>/g))
+    for (const [, mot] of corps.matchAll(/<keyword>(\w+)<\/keyword>/g))
+      gtk[mot] = contextesGtk[contexte];
+  const trie = (o) => Object.fromEntries(Object.entries(o).sort());
+  assert.deepEqual(trie(vim), trie(grammaireMots), 'installation/vim/syntax/tarvik.vim');
+  assert.deepEqual(trie(gtk), trie(grammaireMots), 'installation/tarvik.lang');
 });
