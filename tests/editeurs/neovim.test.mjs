@@ -1,8 +1,11 @@
 // The README's Neovim configuration, as a student copies it into init.lua, run by Debian's
 // Neovim headless on a faulty source with CONSTRUCTION first in PATH: the .acc file gets the
 // file type tarvik, tarvik-lsp is started and attached to it, and the assembler's error comes
-// back as a diagnostic on the line that tarvik itself names. Left out, and said so, when the
-// build has no tarvik-lsp or there is no nvim.
+// back as a diagnostic on the line that tarvik itself names. Its nvim-dap part, run by the same
+// Neovim with a stand-in for the plugin's module (not packaged by Debian), which keeps what it
+// is given: the adapter tarvik-dap, and launches of the open file with the simulator's
+// options as a list. Left out, and said so, when the build has no tarvik-lsp or there is no
+// nvim.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -14,14 +17,14 @@ import { fileURLToPath } from 'node:url';
 const racine = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const construction = resolve(racine, process.env.TARVIK_CONSTRUCTION || 'build');
 const nvim = spawnSync('nvim', ['--version']).status === 0;
-const absent = !existsSync(join(construction, 'tarvik-lsp')) ? `pas de tarvik-lsp dans ${construction}`
-  : (!nvim ? 'pas de nvim' : false);
+const sansNvim = nvim ? false : 'pas de nvim';
+const absent = sansNvim || (existsSync(join(construction, 'tarvik-lsp')) ? false : `pas de tarvik-lsp dans ${construction}`);
 
 // The Lua block that follows the marker in the README.
-function configurationReadme() {
+function configurationReadme(marque = 'neovim-lsp') {
   const readme = readFileSync(join(racine, 'README.md'), 'utf8');
-  const bloc = /<!-- neovim-lsp -->\n```lua\n([\s\S]*?)\n```/.exec(readme);
-  assert.ok(bloc, 'bloc Lua de Neovim introuvable dans README.md');
+  const bloc = new RegExp(`<!-- ${marque} -->\n\`\`\`lua\n([\\s\\S]*?)\n\`\`\``).exec(readme);
+  assert.ok(bloc, `bloc Lua ${marque} introuvable dans README.md`);
   return bloc[1];
 }
 
@@ -59,4 +62,31 @@ end })
   const erreurs = vu.diagnostics.filter((d) => d.ligne === ligne - 1 && d.gravite === 1);
   assert.equal(erreurs.length, 1, JSON.stringify(vu.diagnostics));
   assert.match(erreurs[0].message, /instruction non reconnue : @/);
+});
+
+test('la configuration de nvim-dap du README declare l adaptateur et ses lancements', { skip: sansNvim }, (t) => {
+  const dossier = mkdtempSync(join(tmpdir(), 'tarvik-nvim-dap-'));
+  t.after(() => rmSync(dossier, { recursive: true, force: true }));
+  const resultat = join(dossier, 'resultat.json');
+  writeFileSync(join(dossier, 'init.lua'), `package.preload['dap'] = function() return { adapters = {}, configurations = {} } end
+${configurationReadme('nvim-dap')}
+-- The options asked of the user: the answer proposed, taken as it is.
+vim.fn.input = function(_, propose) return propose end
+local configurations = {}
+for _, c in ipairs(dap.configurations.tarvik) do
+  table.insert(configurations, { type = c.type, request = c.request, program = c.program,
+    args = type(c.args) == 'function' and c.args() or c.args })
+end
+vim.fn.writefile({ vim.fn.json_encode({ adaptateur = dap.adapters.tarvik, configurations = configurations }) }, '${resultat}')
+vim.cmd('qa!')
+`);
+  const neovim = spawnSync('nvim', ['--headless', '--clean', '-u', 'init.lua'], { cwd: dossier, encoding: 'utf8', timeout: 60000 });
+  assert.equal(neovim.status, 0, `nvim : ${neovim.stderr}${neovim.error || ''}`);
+  const vu = JSON.parse(readFileSync(resultat, 'utf8'));
+  assert.deepEqual(vu.adaptateur, { type: 'executable', command: 'tarvik-dap' });
+  assert.deepEqual(vu.configurations.map((c) => [c.type, c.request, c.program]),
+    [['tarvik', 'launch', '${file}'], ['tarvik', 'launch', '${file}']]);
+  // The first launch's options: an empty list, which json_encode writes as {} or [].
+  assert.equal(Object.keys(vu.configurations[0].args).length, 0);
+  assert.deepEqual(vu.configurations[1].args, ['-s', '$0100:10,20', '-e', '1,2']);
 });
