@@ -2,7 +2,8 @@
 // tests are left out, and say so, when it is not given): the .vsix named and numbered with the
 // project's version, holding the manifest, the grammar the build made, the language
 // configuration, the client and the libraries it runs on, and no tool of the packing; its
-// contributions (language, grammar, debugger with its launch attributes and snippets); and
+// contributions (language, grammar, debugger with its launch attributes and snippets); the
+// launch snippets as the editor inserts them, whole launches with "$0100" and "${file}" kept; and
 // the extension's start run from the package under node, with the editor's interface played
 // by a recorder: the language server started from its setting and started again when it
 // changes, the debug adapter from its setting, a launch without launch.json on the open source.
@@ -78,6 +79,52 @@ test('les contributions : langage .acc, grammaire, debogueur et ses lancements',
   for (const reglage of ['tarvik.lsp.chemin', 'tarvik.dap.chemin', 'tarvik.trace.server'])
     assert.ok(contributes.configuration.properties[reglage].description
       || contributes.configuration.properties[reglage].markdownDescription, reglage);
+});
+
+// A launch snippet's body as the editor inserts it into launch.json: each value written as JSON,
+// but a text that begins with "^", put in as it is (the JSON schema's snippet rule); then the
+// snippet's syntax read: "\\$", "\\}" and "\\\\" are the character, "$N" and "${N}" empty
+// places, "${N:text}" the text proposed. A "$" of any other kind (a variable, "${file}"
+// unescaped, which the editor would replace by the file open) is refused.
+function jsonExtrait(valeur) {
+  if (typeof valeur === 'string')
+    return valeur.startsWith('^') ? valeur.slice(1) : JSON.stringify(valeur);
+  if (Array.isArray(valeur))
+    return `[${valeur.map(jsonExtrait).join(', ')}]`;
+  if (valeur !== null && typeof valeur === 'object')
+    return `{${Object.entries(valeur).map(([cle, v]) => `${JSON.stringify(cle)}: ${jsonExtrait(v)}`).join(', ')}}`;
+  return JSON.stringify(valeur);
+}
+function insererExtrait(corps) {
+  const texte = jsonExtrait(corps);
+  let sortie = '';
+  for (let i = 0; i < texte.length;) {
+    if (texte[i] === '\\' && '$}\\'.includes(texte[i + 1])) {
+      sortie += texte[i + 1];
+      i += 2;
+    } else if (texte[i] === '$') {
+      const place = /^\$(?:\d+|\{\d+(?::([^$}]*))?\})/.exec(texte.slice(i));
+      assert.ok(place, `"$" qui n'est pas une place : ${texte.slice(i, i + 24)}`);
+      sortie += place[1] ?? '';
+      i += place[0].length;
+    } else {
+      sortie += texte[i++];
+    }
+  }
+  return JSON.parse(sortie);
+}
+
+test('les extraits de lancement s inserent en lancements complets', { skip: absent }, () => {
+  const [debogueur] = JSON.parse(contenu('extension/package.json')).contributes.debuggers;
+  const inseres = Object.fromEntries(debogueur.configurationSnippets.map((s) => [s.label, insererExtrait(s.body)]));
+  assert.deepEqual(inseres, {
+    'Tarvik : lancer le programme ouvert':
+      { type: 'tarvik', request: 'launch', name: 'Tarvik : programme ouvert', program: '${file}', args: [] },
+    'Tarvik : lancer avec donnees et entrees': {
+      type: 'tarvik', request: 'launch', name: 'Tarvik : programme', program: '${workspaceFolder}/programme.acc',
+      args: ['-s', '$0100:10,20', '-e', '1,2'],
+    },
+  });
 });
 
 // The editor's interface as the extension uses it, recording what it is asked: settings
