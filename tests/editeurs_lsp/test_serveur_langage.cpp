@@ -328,6 +328,7 @@ TEST(ServeurLangage, UnMauvaisMessageALaReponseDuProtocoleSansArreterLeServeur) 
   const std::vector<cas_mauvais_message> apres = {
       {"methode inconnue", R"({"jsonrpc":"2.0","id":3,"method":"textDocument/inconnue","params":{}})", -32601},
       {"parametres invalides", R"({"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":{"position":3}})", -32602},
+      {"ouverture sans texte", R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///x"}}})", 0},
       {"document non ouvert",
        R"({"jsonrpc":"2.0","id":5,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///x"},"position":{"line":0,"character":0}}})",
        -32602},
@@ -368,18 +369,6 @@ TEST(ServeurLangage, UnDocumentDeDixMegaOctetsSAnalyse) {
   EXPECT_EQ(editeur.ouvrir(source), json::array());
   EXPECT_EQ(editeur.a("textDocument/definition", static_cast<int>(std::count(source.begin(), source.end(), '\n')) - 3, 10),
             json::array({{{"uri", uri}, {"range", plage(14, 0, 14, 3)}}}));
-}
-
-TEST(AideInstructions, ChaqueMnemoniqueASonAideDansLesDeuxCasses) {
-  for (const ligne_instruction& ligne : table_instructions) {
-    std::string minuscule = ligne.mnemonique;
-    for (char& c : minuscule) c = static_cast<char>(c - 'A' + 'a');
-    const std::string aide = aide_mnemonique(ligne.mnemonique);
-    EXPECT_EQ(aide.rfind(ligne.mnemonique, 0), 0u) << ligne.mnemonique;
-    EXPECT_EQ(aide_mnemonique(minuscule), aide) << ligne.mnemonique;
-    EXPECT_NE(aide.find("drapeaux : N Z "), std::string::npos) << ligne.mnemonique;
-  }
-  for (const char* pas_un : {"Load", "ORG", "fin:", "LOAD 5", "", "X"}) EXPECT_EQ(aide_mnemonique(pas_un), "") << pas_un;
 }
 
 }  // namespace

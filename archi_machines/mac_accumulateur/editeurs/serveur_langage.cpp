@@ -402,25 +402,41 @@ void serveur_langage::traiter_notification(const std::string& methode, const jso
     return;
   }
   if (methode == "textDocument/didOpen") {
+    // Everything read before the document is touched: parameters that cannot be used leave
+    // the documents as they were.
     const json& texte_document = parametres.at("textDocument");
     const std::string uri = texte_document.at("uri").get<std::string>();
-    document_ouvert& ouvert = internal_documents[uri];
-    ouvert.source = std::make_unique<document_source>(texte_document.at("text").get<std::string>(), internal_encodage);
-    ouvert.version = texte_document.value("version", 0LL);
-    ouvert.analyse = analyser_document(*ouvert.source);
+    document_ouvert nouveau;
+    nouveau.source = std::make_unique<document_source>(texte_document.at("text").get<std::string>(), internal_encodage);
+    nouveau.version = texte_document.value("version", 0LL);
+    nouveau.analyse = analyser_document(*nouveau.source);
+    document_ouvert& ouvert = internal_documents[uri] = std::move(nouveau);
     sortie.push_back(diagnostics(uri, ouvert));
   } else if (methode == "textDocument/didChange") {
     document_ouvert& ouvert = document(parametres);
+    struct changement_lu {
+      bool par_plage;
+      position_editeur debut, fin;
+      std::string texte;
+    };
+    std::vector<changement_lu> changements;
     for (const json& changement : parametres.at("contentChanges")) {
-      const std::string texte_change = changement.at("text").get<std::string>();
-      if (changement.contains("range")) {
-        const json& plage = changement.at("range");
-        ouvert.source->remplacer(position_de(plage.at("start")), position_de(plage.at("end")), texte_change);
+      changement_lu lu{changement.contains("range"), {}, {}, changement.at("text").get<std::string>()};
+      if (lu.par_plage) {
+        lu.debut = position_de(changement.at("range").at("start"));
+        lu.fin = position_de(changement.at("range").at("end"));
+      }
+      changements.push_back(std::move(lu));
+    }
+    const long long version = parametres.at("textDocument").value("version", ouvert.version + 1);
+    for (changement_lu& changement : changements) {
+      if (changement.par_plage) {
+        ouvert.source->remplacer(changement.debut, changement.fin, changement.texte);
       } else {
-        ouvert.source->remplacer(texte_change);
+        ouvert.source->remplacer(std::move(changement.texte));
       }
     }
-    ouvert.version = parametres.at("textDocument").value("version", ouvert.version + 1);
+    ouvert.version = version;
     ouvert.analyse = analyser_document(*ouvert.source);
     sortie.push_back(diagnostics(parametres.at("textDocument").at("uri").get<std::string>(), ouvert));
   } else if (methode == "textDocument/didClose") {

@@ -7,9 +7,9 @@
 
 namespace {
 
-const char* const selon_a = "selon A";
-const char* const inchange = "-";
-const char* const branche =
+constexpr const char* selon_a = "selon A";
+constexpr const char* inchange = "-";
+constexpr const char* branche =
     "PC = adresse de la branche + distance (+ X en indexe) ; l'assembleur ecrit la distance de la branche a "
     "l'etiquette";
 
