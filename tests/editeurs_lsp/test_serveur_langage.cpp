@@ -169,6 +169,40 @@ TEST(ServeurLangage, UnSourceJusteNADiagnosticQueVideEtLesChangementsParPlageSui
   EXPECT_EQ(d[0]["range"], plage(0, 2, 0, 8));
 }
 
+TEST(ServeurLangage, DesChangementsQuiSeSuiventSontAssemblesUneFois) {
+  std::ostringstream journal;
+  serveur_langage serveur(journal);
+  serveur.recevoir(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
+  const auto ouvrir = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":
+      {"uri":"file:///e.acc","version":1,"text":"NOP\nEND"}}})";
+  ASSERT_EQ(serveur.recevoir(ouvrir).size(), 1u);
+  const auto changer = [](int version, const char* texte) {
+    return json{{"jsonrpc", "2.0"},
+                {"method", "textDocument/didChange"},
+                {"params", {{"textDocument", {{"uri", "file:///e.acc"}, {"version", version}}},
+                            {"contentChanges", {{{"text", texte}}}}}}};
+  };
+  const unsigned long avant = analyses_faites();
+  // Two changes with more to come: nothing sent, nothing assembled.
+  EXPECT_TRUE(serveur.recevoir_message(changer(2, "LOAD"), true).empty());
+  EXPECT_TRUE(serveur.recevoir_message(changer(3, "LOAD 5\nEN"), true).empty());
+  EXPECT_EQ(analyses_faites(), avant);
+  // A request on the document sees its last text.
+  const std::vector<json> survol = serveur.recevoir_message(
+      {{"jsonrpc", "2.0"}, {"id", 2}, {"method", "textDocument/hover"},
+       {"params", {{"textDocument", {{"uri", "file:///e.acc"}}}, {"position", {{"line", 0}, {"character", 5}}}}}},
+      true);
+  ASSERT_EQ(survol.size(), 1u);
+  EXPECT_EQ(survol[0]["result"]["contents"]["value"].get<std::string>().rfind("5 : 5\n", 0), 0u);
+  EXPECT_EQ(analyses_faites(), avant + 1);
+  // The last change, nothing after it: the diagnostics of its version, from one more assembly.
+  const std::vector<json> sortie = serveur.recevoir_message(changer(4, "LOAD 5\nEND"), false);
+  ASSERT_EQ(sortie.size(), 1u);
+  EXPECT_EQ(sortie[0]["params"]["version"], 4);
+  EXPECT_EQ(sortie[0]["params"]["diagnostics"], json::array());
+  EXPECT_EQ(analyses_faites(), avant + 2);
+}
+
 TEST(DocumentSource, LesPositionsSeComptentEnUtf16OuEnOctets) {
   // "é" is 2 bytes and 1 UTF-16 unit, the emoji 4 bytes and 2 units.
   const std::string ligne = "/* \xC3\xA9 \xF0\x9F\x98\x80 */ NOP";

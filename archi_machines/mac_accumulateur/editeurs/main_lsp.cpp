@@ -42,7 +42,10 @@ int main(int argc, char** argv)
       std::cerr << "tarvik-lsp : message ignore : " << lue.raison << std::endl;
       continue;
     }
-    for (const nlohmann::json& message : serveur.recevoir(lue.corps))
+    // Bytes already read past this message: another one is on its way, and the diagnostics
+    // of the documents it changes may wait for it.
+    const bool suite_en_attente = std::cin.rdbuf()->in_avail() > 0;
+    for (const nlohmann::json& message : serveur.recevoir(lue.corps, suite_en_attente))
       if (!trames::ecrire_trame(std::cout, serveur_langage::texte(message))) return 1;
     if (serveur.termine()) return serveur.statut_sortie();
   }

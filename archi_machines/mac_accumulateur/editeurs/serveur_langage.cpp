@@ -307,17 +307,39 @@ std::string serveur_langage::texte(const json& message) {
   return message.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::vector<json> serveur_langage::recevoir(std::string_view corps) {
+std::vector<json> serveur_langage::recevoir(std::string_view corps, bool suite_en_attente) {
   json message = json::parse(corps.begin(), corps.end(), nullptr, false);
   if (message.is_discarded()) {
     internal_journal << "message illisible : ce n'est pas du JSON en UTF-8" << std::endl;
-    return {json{{"jsonrpc", "2.0"}, {"id", nullptr},
-                 {"error", {{"code", erreur_analyse_json}, {"message", "message illisible : pas du JSON en UTF-8"}}}}};
+    std::vector<json> sortie = {
+        json{{"jsonrpc", "2.0"}, {"id", nullptr},
+             {"error", {{"code", erreur_analyse_json}, {"message", "message illisible : pas du JSON en UTF-8"}}}}};
+    if (!suite_en_attente) publier_diagnostics_dus(sortie);
+    return sortie;
   }
-  return recevoir_message(message);
+  return recevoir_message(message, suite_en_attente);
 }
 
-std::vector<json> serveur_langage::recevoir_message(const json& message) {
+std::vector<json> serveur_langage::recevoir_message(const json& message, bool suite_en_attente) {
+  std::vector<json> sortie = traiter(message);
+  if (!suite_en_attente) publier_diagnostics_dus(sortie);
+  return sortie;
+}
+
+void serveur_langage::publier_diagnostics_dus(std::vector<json>& sortie) {
+  if (internal_termine) return;
+  for (auto& [uri, ouvert] : internal_documents) {
+    if (!ouvert.diagnostics_dus) continue;
+    if (ouvert.a_analyser) {
+      ouvert.analyse = analyser_document(*ouvert.source);
+      ouvert.a_analyser = false;
+    }
+    sortie.push_back(diagnostics(uri, ouvert));
+    ouvert.diagnostics_dus = false;
+  }
+}
+
+std::vector<json> serveur_langage::traiter(const json& message) {
   std::vector<json> sortie;
   if (internal_termine) return sortie;
   const auto erreur = [&sortie](const json& id, int code, const std::string& texte_erreur) {
@@ -410,10 +432,10 @@ void serveur_langage::traiter_notification(const std::string& methode, const jso
     nouveau.source = std::make_unique<document_source>(texte_document.at("text").get<std::string>(), internal_encodage);
     nouveau.version = texte_document.value("version", 0LL);
     nouveau.analyse = analyser_document(*nouveau.source);
-    document_ouvert& ouvert = internal_documents[uri] = std::move(nouveau);
-    sortie.push_back(diagnostics(uri, ouvert));
+    nouveau.diagnostics_dus = true;
+    internal_documents[uri] = std::move(nouveau);
   } else if (methode == "textDocument/didChange") {
-    document_ouvert& ouvert = document(parametres);
+    document_ouvert& ouvert = trouver(parametres);
     struct changement_lu {
       bool par_plage;
       position_editeur debut, fin;
@@ -437,8 +459,8 @@ void serveur_langage::traiter_notification(const std::string& methode, const jso
       }
     }
     ouvert.version = version;
-    ouvert.analyse = analyser_document(*ouvert.source);
-    sortie.push_back(diagnostics(parametres.at("textDocument").at("uri").get<std::string>(), ouvert));
+    ouvert.a_analyser = true;
+    ouvert.diagnostics_dus = true;
   } else if (methode == "textDocument/didClose") {
     const std::string uri = parametres.at("textDocument").at("uri").get<std::string>();
     if (internal_documents.erase(uri) > 0)
@@ -453,11 +475,20 @@ void serveur_langage::traiter_notification(const std::string& methode, const jso
   }
 }
 
-serveur_langage::document_ouvert& serveur_langage::document(const json& parametres) {
+serveur_langage::document_ouvert& serveur_langage::trouver(const json& parametres) {
   const std::string uri = parametres.at("textDocument").at("uri").get<std::string>();
   const auto trouve = internal_documents.find(uri);
   if (trouve == internal_documents.end()) throw refus_requete{parametres_invalides, "document non ouvert : " + uri};
   return trouve->second;
+}
+
+serveur_langage::document_ouvert& serveur_langage::document(const json& parametres) {
+  document_ouvert& ouvert = trouver(parametres);
+  if (ouvert.a_analyser) {
+    ouvert.analyse = analyser_document(*ouvert.source);
+    ouvert.a_analyser = false;
+  }
+  return ouvert;
 }
 
 json serveur_langage::diagnostics(const std::string& uri, const document_ouvert& ouvert) const {

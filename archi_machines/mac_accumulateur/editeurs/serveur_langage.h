@@ -13,7 +13,11 @@
 //
 // Documents are synchronised by ranges (TextDocumentSyncKind 2): a keystroke sends a few
 // bytes, not the document, and costs one assembly of the text held here; whole texts are
-// taken as well. Each change of a document is answered by its diagnostics at once.
+// taken as well. Each change of a document is answered by its diagnostics, at once unless
+// the caller says that another message is already waiting: then the changes that follow are
+// applied first, and the document is assembled once for all of them (an editor that sends
+// keystrokes faster than a large document assembles gets the diagnostics of the last one).
+// A request on a document always sees its text assembled up to its last change.
 //
 // Bad input never stops the server: a body that is not JSON (or not UTF-8) gets the parse
 // error answer (id null), a message that is no request nor notification the invalid request
@@ -62,9 +66,10 @@ class serveur_langage {
   // journal: the lines about messages dropped (the standard error in the program).
   explicit serveur_langage(std::ostream& journal);
 
-  // The messages to send in answer to one message's body.
-  std::vector<nlohmann::json> recevoir(std::string_view corps);
-  std::vector<nlohmann::json> recevoir_message(const nlohmann::json& message);
+  // The messages to send in answer to one message's body. suite_en_attente: another message
+  // is already there to be read, the diagnostics of changed documents may wait for it.
+  std::vector<nlohmann::json> recevoir(std::string_view corps, bool suite_en_attente = false);
+  std::vector<nlohmann::json> recevoir_message(const nlohmann::json& message, bool suite_en_attente = false);
 
   // exit was received: the program ends with statut_sortie() (0 after shutdown, else 1).
   bool termine() const { return internal_termine; }
@@ -78,13 +83,21 @@ class serveur_langage {
     std::unique_ptr<document_source> source;
     long long version = 0;
     analyse_document analyse;
+    bool a_analyser = false;      // changed since its analysis
+    bool diagnostics_dus = false;  // changed since its diagnostics were sent
   };
+
+  std::vector<nlohmann::json> traiter(const nlohmann::json& message);
+  void publier_diagnostics_dus(std::vector<nlohmann::json>& sortie);
 
   nlohmann::json traiter_requete(const std::string& methode, const nlohmann::json& parametres);
   void traiter_notification(const std::string& methode, const nlohmann::json& parametres,
                             std::vector<nlohmann::json>& sortie);
   nlohmann::json diagnostics(const std::string& uri, const document_ouvert& document) const;
+  // The document the parameters name (refused when it is not open), assembled up to its last
+  // change; trouver leaves it as it is.
   document_ouvert& document(const nlohmann::json& parametres);
+  document_ouvert& trouver(const nlohmann::json& parametres);
 
   nlohmann::json initialiser(const nlohmann::json& parametres);
   nlohmann::json survol(const nlohmann::json& parametres);
