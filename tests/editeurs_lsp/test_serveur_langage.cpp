@@ -201,6 +201,14 @@ TEST(ServeurLangage, DesChangementsQuiSeSuiventSontAssemblesUneFois) {
   EXPECT_EQ(sortie[0]["params"]["version"], 4);
   EXPECT_EQ(sortie[0]["params"]["diagnostics"], json::array());
   EXPECT_EQ(analyses_faites(), avant + 2);
+  // A change still due when shutdown comes, exit waiting behind it: its diagnostics go with
+  // the answer.
+  EXPECT_TRUE(serveur.recevoir_message(changer(5, "NOP"), true).empty());
+  const std::vector<json> fin = serveur.recevoir(R"({"jsonrpc":"2.0","id":3,"method":"shutdown"})", true);
+  ASSERT_EQ(fin.size(), 2u);
+  EXPECT_EQ(fin[0]["id"], 3);
+  EXPECT_EQ(fin[1]["params"]["version"], 5);
+  EXPECT_EQ(fin[1]["params"]["diagnostics"].size(), 1u);
 }
 
 TEST(DocumentSource, LesPositionsSeComptentEnUtf16OuEnOctets) {

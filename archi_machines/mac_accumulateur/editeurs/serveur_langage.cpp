@@ -382,6 +382,8 @@ std::vector<json> serveur_langage::traiter(const json& message) {
     erreur(id, requete_invalide, "requete " + methode + " apres shutdown");
     return sortie;
   }
+  // The diagnostics still due go before the server stops taking changes.
+  if (methode == "shutdown") publier_diagnostics_dus(sortie);
   try {
     json resultat = traiter_requete(methode, parametres);
     sortie.insert(sortie.begin(), json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(resultat)}});

@@ -17,7 +17,8 @@
 // the caller says that another message is already waiting: then the changes that follow are
 // applied first, and the document is assembled once for all of them (an editor that sends
 // keystrokes faster than a large document assembles gets the diagnostics of the last one).
-// A request on a document always sees its text assembled up to its last change.
+// A request on a document always sees its text assembled up to its last change, and the
+// diagnostics still due are sent before the answer to shutdown.
 //
 // Bad input never stops the server: a body that is not JSON (or not UTF-8) gets the parse
 // error answer (id null), a message that is no request nor notification the invalid request
