@@ -211,6 +211,22 @@ TEST(ServeurLangage, DesChangementsQuiSeSuiventSontAssemblesUneFois) {
   EXPECT_EQ(fin[1]["params"]["diagnostics"].size(), 1u);
 }
 
+TEST(ServeurLangage, LesPositionsSontCellesQueLEditeurChoisit) {
+  // A character of four bytes, which the scanner refuses at its first: the diagnostic covers
+  // it whole, counted as the editor counts (two UTF-16 units, four bytes).
+  const std::string source = "NOP \xF0\x9F\x98\x80\nEND";
+  client utf16;
+  client utf8(json{{"general", {{"positionEncodings", {"utf-8", "utf-16"}}}}});
+  const json d16 = utf16.ouvrir(source);
+  const json d8 = utf8.ouvrir(source);
+  ASSERT_EQ(d16.size(), 1u);
+  ASSERT_EQ(d8.size(), 1u);
+  EXPECT_EQ(d16[0]["range"], plage(0, 4, 0, 6));
+  EXPECT_EQ(d8[0]["range"], plage(0, 4, 0, 8));
+  // The refused byte alone is no UTF-8: it is sent as the replacement character.
+  EXPECT_EQ(json::parse(serveur_langage::texte(d8[0]))["message"], "ERREUR ligne 1 : instruction non reconnue : \xEF\xBF\xBD\n\n        Est-ce une etiquette ?");
+}
+
 TEST(DocumentSource, LesPositionsSeComptentEnUtf16OuEnOctets) {
   // "é" is 2 bytes and 1 UTF-16 unit, the emoji 4 bytes and 2 units.
   const std::string ligne = "/* \xC3\xA9 \xF0\x9F\x98\x80 */ NOP";

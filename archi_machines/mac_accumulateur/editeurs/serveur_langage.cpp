@@ -166,8 +166,13 @@ plage_octets plage_erreur(const document_source& document, const analyse_documen
       if (jeton.debut + jeton.longueur == colonne) {
         const std::string mot = texte_jeton(document, ligne, jeton);
         if (erreur.message.find("\"" + mot + "\"") != std::string::npos ||
-            erreur.message.find(": " + mot + "\n") != std::string::npos)
-          return {ligne, jeton.debut, colonne};
+            erreur.message.find(": " + mot + "\n") != std::string::npos) {
+          // A refused byte that begins a character of several bytes: the whole character.
+          const std::string_view texte = document.ligne(ligne);
+          std::size_t fin = colonne;
+          while (fin < texte.size() && (static_cast<unsigned char>(texte[fin]) & 0xC0) == 0x80) ++fin;
+          return {ligne, jeton.debut, fin};
+        }
       }
     return {ligne, colonne, colonne};
   }
