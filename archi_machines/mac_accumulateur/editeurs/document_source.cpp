@@ -1,3 +1,4 @@
+// document_source.cpp — a source held for an editor: its lines, positions, changes and words.
 #include "document_source.h"
 
 #include <algorithm>

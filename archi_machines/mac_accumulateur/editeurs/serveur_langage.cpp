@@ -1,8 +1,11 @@
+// serveur_langage.cpp — the language server: documents assembled in memory, the requests on their words.
 #include "serveur_langage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "aide_instructions.h"
 #include "assemblage.h"
@@ -677,13 +680,16 @@ json serveur_langage::renommer(const json& parametres) {
 json serveur_langage::symboles(const json& parametres) {
   const document_ouvert& ouvert = document(parametres);
   const document_source& source = *ouvert.source;
+  // Each label's address by its line and name, as the assembler counted them.
+  std::unordered_map<std::string, int> adresses;
+  for (const analyse_document::etiquette& etiquette : ouvert.analyse.etiquettes)
+    adresses[std::to_string(etiquette.ligne) + " " + etiquette.nom] = etiquette.adresse;
   json liste = json::array();
   for (const occurrence& trouvee : definitions(source)) {
     const std::string nom = texte_jeton(source, trouvee.ligne, trouvee.jeton);
     std::string detail;
-    for (const analyse_document::etiquette& etiquette : ouvert.analyse.etiquettes)
-      if (etiquette.nom == nom && etiquette.ligne == trouvee.ligne)
-        detail = hexadecimal(static_cast<unsigned>(etiquette.adresse) & 0xFFFFu, 4);
+    const auto adresse = adresses.find(std::to_string(trouvee.ligne) + " " + nom);
+    if (adresse != adresses.end()) detail = hexadecimal(static_cast<unsigned>(adresse->second) & 0xFFFFu, 4);
     const json plage = plage_json(source, trouvee.ligne, trouvee.jeton.debut, trouvee.jeton.debut + trouvee.jeton.longueur);
     json symbole = {{"name", nom}, {"kind", symbole_fonction}, {"range", plage}, {"selectionRange", plage}};
     if (!detail.empty()) symbole["detail"] = detail;
@@ -705,11 +711,10 @@ json serveur_langage::completion(const json& parametres) {
   }
   elements.push_back({{"label", "ORG"}, {"kind", completion_mot_cle}, {"detail", "ORG adresse"}});
   elements.push_back({{"label", "END"}, {"kind", completion_mot_cle}, {"detail", "la fin du programme"}});
-  std::vector<std::string> vues;
+  std::unordered_set<std::string> vues;
   for (const occurrence& trouvee : definitions(*ouvert.source)) {
     const std::string nom = texte_jeton(*ouvert.source, trouvee.ligne, trouvee.jeton);
-    if (std::find(vues.begin(), vues.end(), nom) != vues.end()) continue;
-    vues.push_back(nom);
+    if (!vues.insert(nom).second) continue;
     elements.push_back({{"label", nom},
                         {"kind", completion_reference},
                         {"detail", "etiquette, ligne " + std::to_string(trouvee.ligne + 1)}});
