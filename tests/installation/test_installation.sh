@@ -52,6 +52,20 @@ cas_programme() {
     done
     sortie=$(env -u DISPLAY "$STAGING/bin/tarvik" -v)
     verifier_egal "version" "$sortie" "TARVIK : assembleur de machine a accumulateur  $VERSION"
+    # The installed language server: its version, and a session that opens a faulty source and
+    # gets tarvik's message as its diagnostic, then ends with status 0.
+    sortie=$("$STAGING/bin/tarvik-lsp" -v)
+    verifier_egal "version de tarvik-lsp" "$sortie" "tarvik-lsp $VERSION"
+    local corps trames=
+    for corps in '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}}' \
+        '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///f.acc","languageId":"tarvik","version":1,"text":"NOP\nEND\n"}}}' \
+        '{"jsonrpc":"2.0","id":2,"method":"shutdown"}' '{"jsonrpc":"2.0","method":"exit"}'; do
+        trames+="Content-Length: ${#corps}"$'\r\n\r\n'"$corps"
+    done
+    sortie=$(printf '%s' "$trames" | "$STAGING/bin/tarvik-lsp")
+    statut=$?
+    verifier_egal "statut de tarvik-lsp" "$statut" 0
+    [[ $sortie == *'"message":"ERREUR de syntaxe en ligne 3 :'* ]] || echec "tarvik-lsp : diagnostic attendu, lu : $sortie"
 }
 
 # The installed program finds its windowed module in the installed layout (nothing lies beside
@@ -188,6 +202,7 @@ cas_bureau() {
     verifier_page tarvik 'generation de'
     verifier_page tarvik-simu 'instruction invalide'
     verifier_page tarvik-note 'ne s.assemble pas'
+    verifier_page tarvik-lsp 'notification'
 }
 
 # The installed simulator, headless: every example disassembled into a source that the
