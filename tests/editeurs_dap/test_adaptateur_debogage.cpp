@@ -344,6 +344,40 @@ TEST(AdaptateurDebogage, SourceQuiNeSAssemblePas)
     EXPECT_EQ(source + " : " + assembler_texte("        LOADI 1\n        XYZ 2\nEND").erreur, reponse["message"]);
 }
 
+// A machine file without its source: the disassembly is the program's view, given by the
+// source request, and its lines take the breakpoints.
+TEST(AdaptateurDebogage, DesassemblageSansSource)
+{
+    char modele[] = "/tmp/tarvik_dap_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(modele));
+    const String bin = String(modele) + "/seul.bin";
+    std::ofstream(bin, std::ios::binary) << assembler_texte("        LOADI 5\n        ADDI 3\nfin:\n        B fin:\nEND").fichier_machine;
+    banc b;
+    b.demander("initialize");
+    ASSERT_TRUE(b.demander("launch", {{"program", bin}, {"stopOnEntry", true}})["success"].get<bool>());
+    EXPECT_EQ(bin + " ouvert (desassemblage : " + String(modele) + "/seul.acc : source introuvable)\n", b.sorties("console"));
+    const json reference = {{"sourceReference", 1}};
+    // The lines of the disassembly, one an instruction: ADDI is the second.
+    const json points = b.demander("setBreakpoints", {{"source", reference}, {"lines", {2}}});
+    EXPECT_TRUE(points["body"]["breakpoints"][0]["verified"].get<bool>());
+    // A source that is not the program's view takes none, and says why.
+    const json ailleurs = b.demander("setBreakpoints", {{"source", {{"path", String(modele) + "/seul.acc"}}}, {"lines", {2}}});
+    EXPECT_FALSE(ailleurs["body"]["breakpoints"][0]["verified"].get<bool>());
+    EXPECT_EQ(b.adaptateur.seance().origine_lignes(), ailleurs["body"]["breakpoints"][0]["message"]);
+    b.demander("configurationDone");
+    String texte;
+    for (const ligne_programme& ligne : b.adaptateur.seance().lignes())
+        texte += ligne.texte + "\n";
+    EXPECT_EQ(texte, b.demander("source", {{"source", reference}, {"sourceReference", 1}})["body"]["content"]);
+    b.demander("continue");
+    b.courir();
+    EXPECT_EQ("breakpoint", b.dernier_arret()["reason"]);
+    const json cadre = b.demander("stackTrace", {{"threadId", 1}})["body"]["stackFrames"][0];
+    EXPECT_EQ(2, cadre["line"].get<int>());
+    EXPECT_EQ(1, cadre["source"]["sourceReference"].get<int>());
+    EXPECT_EQ("$0002  ADDI $03", cadre["name"]);
+}
+
 // The pump: frames refused are said, and the end of the input ends a run that has no end.
 TEST(PompeDebogage, FinDeLEntreePendantUneCourse)
 {

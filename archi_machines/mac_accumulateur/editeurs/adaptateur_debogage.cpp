@@ -44,6 +44,13 @@ String texte_json(const json& valeur)
     return valeur.is_string() ? valeur.get<std::string>() : String();
 }
 
+// A field of an object, null when there is none (a const json's operator[] wants the field
+// to be there).
+json champ(const json& objet, const char* nom)
+{
+    return objet.is_object() && objet.contains(nom) ? objet[nom] : json();
+}
+
 // An integer field of the arguments, or the default when it is absent; false when it is
 // there and not an integer.
 bool entier(const json& arguments, const char* nom, int64_t defaut, int64_t& valeur)
@@ -271,7 +278,7 @@ void adaptateur_debogage::repondre(const json& requete, const json& corps)
                     {"type", "response"},
                     {"request_seq", requete.contains("seq") ? requete["seq"] : json(0)},
                     {"success", true},
-                    {"command", requete.contains("command") ? requete["command"] : json("")}};
+                    {"command", texte_json(champ(requete, "command"))}};
     if (!corps.empty())
         reponse["body"] = corps;
     internal_envoyer(reponse);
@@ -283,7 +290,7 @@ void adaptateur_debogage::refuser(const json& requete, const std::string& messag
                     {"type", "response"},
                     {"request_seq", requete.contains("seq") ? requete["seq"] : json(0)},
                     {"success", false},
-                    {"command", requete.contains("command") ? requete["command"] : json("")},
+                    {"command", texte_json(champ(requete, "command"))},
                     {"message", message}};
     internal_envoyer(reponse);
 }
