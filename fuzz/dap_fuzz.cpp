@@ -6,8 +6,8 @@
 // named by the input (the seeds launch the examples, the fuzzer being run from the project's
 // folder). What the adapter promises, whatever it reads, is checked on what it sends:
 // messages numbered 1, 2, 3... in order, each a response or an event; each request with a
-// number answered exactly once, right away or after the run's events, with its command and a
-// success flag, a refusal with its message. A fault is written on the standard error and ends
+// number answered exactly once, right away (after the run's events, if any), with its command
+// and a success flag, a refusal with its message; nothing else answered. A fault is written on the standard error and ends
 // the process with abort, which the fuzzer records as a crash. Persistent mode: up to 1000
 // inputs per forked process.
 #include <cstdio>
@@ -56,7 +56,7 @@ struct controle {
         if (!m["success"].get<bool>() && (!m.contains("message") || !m["message"].is_string()))
             faute("refus sans message : " + texte);
         if (!m["request_seq"].is_number_integer())
-            return;
+            faute("reponse sans numero de requete : " + texte);
         const auto attendue = en_attente.find(m["request_seq"].get<int64_t>());
         if (attendue == en_attente.end())
             faute("reponse a une requete absente : " + texte);
@@ -76,8 +76,9 @@ int main(int argc, char** argv)
     }
     __AFL_INIT();
     while (__AFL_LOOP(1000)) {
-        std::ifstream fichier(argv[1], std::ios::binary);
-        std::istringstream entree(std::string(std::istreambuf_iterator<char>(fichier), std::istreambuf_iterator<char>()));
+        std::ifstream lu(argv[1], std::ios::binary);
+        const std::string octets{std::istreambuf_iterator<char>(lu), std::istreambuf_iterator<char>()};
+        std::istringstream entree(octets);
         controle c;
         std::ostringstream journal;
         adaptateur_debogage adaptateur([&c](const json& m) { c.recu(m); }, journal);

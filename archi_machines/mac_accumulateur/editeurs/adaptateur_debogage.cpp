@@ -100,7 +100,7 @@ std::string encoder_base64(const std::string& octets)
     std::string texte;
     texte.reserve((octets.size() + 2) / 3 * 4);
     for (std::size_t k = 0; k < octets.size(); k += 3) {
-        uint32_t bloc = static_cast<uint8_t>(octets[k]) << 16;
+        uint32_t bloc = static_cast<uint32_t>(static_cast<uint8_t>(octets[k])) << 16;
         if (k + 1 < octets.size())
             bloc |= static_cast<uint32_t>(static_cast<uint8_t>(octets[k + 1])) << 8;
         if (k + 2 < octets.size())
@@ -195,6 +195,11 @@ void adaptateur_debogage::recevoir(const json& message)
                          << " (seules les requetes sont lues)" << std::endl;
         return;
     }
+    if (!message.contains("seq") || !message["seq"].is_number_integer()) {
+        // Its response could not say which request it answers.
+        internal_journal << nom_programme << " : message ignore : requete sans numero (seq)" << std::endl;
+        return;
+    }
     if (!message.contains("command") || !message["command"].is_string()) {
         refuser(message, "requete sans commande");
         return;
@@ -276,7 +281,7 @@ void adaptateur_debogage::repondre(const json& requete, const json& corps)
 {
     json reponse = {{"seq", ++internal_seq},
                     {"type", "response"},
-                    {"request_seq", requete.contains("seq") ? requete["seq"] : json(0)},
+                    {"request_seq", requete["seq"]},
                     {"success", true},
                     {"command", texte_json(champ(requete, "command"))}};
     if (!corps.empty())
@@ -288,7 +293,7 @@ void adaptateur_debogage::refuser(const json& requete, const std::string& messag
 {
     json reponse = {{"seq", ++internal_seq},
                     {"type", "response"},
-                    {"request_seq", requete.contains("seq") ? requete["seq"] : json(0)},
+                    {"request_seq", requete["seq"]},
                     {"success", false},
                     {"command", texte_json(champ(requete, "command"))},
                     {"message", message}};

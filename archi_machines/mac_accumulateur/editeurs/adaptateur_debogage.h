@@ -13,7 +13,8 @@
 // reverse continue undoes steps by the session's Retour, a bounded number a call.
 //
 // Guarantees, whatever the peer sends: a body that is not JSON (or not UTF-8), not an object,
-// or not a message is dropped with one line on the journal; a request gets its response, an
+// not a request, or a request without its number is dropped with one line on the journal; a
+// request gets its response (one), an
 // error response for an unknown command, a request before initialize, a launch refused (the
 // file named, with why) or arguments that are wrong; nothing throws.
 //
