@@ -258,6 +258,26 @@ TEST(AdaptateurDebogage, ArretAuDebutMemoireEtAdresses)
     EXPECT_EQ(24, b.adaptateur.seance().machine().octet(0x0110));
 }
 
+// An editor that counts lines and columns from 0.
+TEST(AdaptateurDebogage, LignesCompteesDeZero)
+{
+    banc b;
+    const String source = exemples + "/somme.acc";
+    b.demander("initialize", {{"linesStartAt1", false}, {"columnsStartAt1", false}});
+    b.demander("launch", {{"program", source}, {"stopOnEntry", true}});
+    // Line 7 from 1, "LOAD $0110", is 6 from 0; line 6 from 1 is a label alone.
+    const json points = b.demander("setBreakpoints", {{"source", {{"path", source}}}, {"lines", {6, 5}}});
+    EXPECT_TRUE(points["body"]["breakpoints"][0]["verified"].get<bool>());
+    EXPECT_FALSE(points["body"]["breakpoints"][1]["verified"].get<bool>());
+    b.demander("configurationDone");
+    const json cadre = b.demander("stackTrace", {{"threadId", 1}})["body"]["stackFrames"][0];
+    EXPECT_EQ(1, cadre["line"].get<int>());
+    EXPECT_EQ(0, cadre["column"].get<int>());
+    b.demander("continue");
+    b.courir();
+    EXPECT_EQ(6, b.ligne());
+}
+
 TEST(AdaptateurDebogage, Base64AllerRetour)
 {
     for (const std::string& octets : {std::string(), std::string("a"), std::string("ab"), std::string("abc"),

@@ -332,6 +332,8 @@ void adaptateur_debogage::initialiser(const json& requete)
     const json& arguments = requete.contains("arguments") ? requete["arguments"] : json::object();
     if (arguments.is_object() && arguments.contains("linesStartAt1") && arguments["linesStartAt1"] == false)
         internal_premiere_ligne = 0;
+    if (arguments.is_object() && arguments.contains("columnsStartAt1") && arguments["columnsStartAt1"] == false)
+        internal_premiere_colonne = 0;
     internal_initialise = true;
     repondre(requete, {{"supportsConfigurationDoneRequest", true},
                        {"supportsStepBack", true},
@@ -421,7 +423,7 @@ void adaptateur_debogage::configuration_finie(const json& requete)
     if (internal_etat != etat::lance)
         return;
     if (internal_arret_au_debut) {
-        arret("entry", message_pret);
+        arret("entry", internal_seance.texte_ouvert());
         return;
     }
     internal_seance.commencer_course(0);
@@ -529,7 +531,7 @@ void adaptateur_debogage::pile(const json& requete)
     const instruction_lue instruction = lire_instruction(machine.memoire(), machine.pc());
     json cadre = {{"id", 1},
                   {"name", adresse_hexa(machine.pc()) + "  " + texte_instruction(instruction)},
-                  {"column", internal_premiere_ligne},
+                  {"column", internal_premiere_colonne},
                   {"instructionPointerReference", adresse_hexa(machine.pc())}};
     const int indice = internal_seance.ligne_de(machine.pc());
     if (indice >= 0) {

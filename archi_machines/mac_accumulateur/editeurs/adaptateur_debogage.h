@@ -108,7 +108,9 @@ private:
     bool internal_fini = false;
     bool internal_arret_au_debut = false;
     int64_t internal_seq = 0;
+    // Where the editor counts lines and columns from (1 unless initialize says 0).
     int internal_premiere_ligne = 1;
+    int internal_premiere_colonne = 1;
     // The source file shown (its path as given), empty when the view is the disassembly.
     std::string internal_chemin_source;
 };
