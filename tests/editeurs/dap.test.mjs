@@ -5,6 +5,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { DebugClient } from '@vscode/debugadapter-testsupport';
@@ -111,17 +113,26 @@ for (const cas of fins) {
   });
 }
 
+// A program that writes the port once, then runs without end: its output event says that the
+// run is under way, and the pause then stops it where it is: NOP at $0005 (line 4) or B at
+// $0006 (line 5).
 test('pause pendant une course sans fin, puis un pas', async (t) => {
+  const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'tarvik_dap_'));
+  t.after(() => fs.rmSync(dossier, { recursive: true, force: true }));
+  const source = path.join(dossier, 'tourne.acc');
+  fs.writeFileSync(source, '        LOADI 7\n        STORE $FF00\ntour:\n        NOP\n        B tour:\nEND\n');
   const dc = await client(t);
   await Promise.all([
+    dc.assertOutput('stdout', 'sortie $07 (7)\n'),
     dc.configurationSequence(),
-    dc.launch({ program: path.join(exemples, 'fautes/boucle_sans_fin.acc'), args: ['-p', '4294967295'] }),
+    dc.launch({ program: source, args: ['-p', '4294967295'] }),
   ]);
   const [, arret] = await Promise.all([dc.pauseRequest({ threadId: 1 }), dc.waitForEvent('stopped')]);
   assert.equal(arret.body.reason, 'pause');
-  assert.match(arret.body.description, /^execution arretee a \$[0-9A-F]{4} apres \d+ pas$/);
+  assert.match(arret.body.description, /^execution arretee a \$000[56] apres \d+ pas$/);
   const avant = (await registres(dc, 1)).pas;
-  assert.ok(avant > 0);
+  assert.ok(avant >= 2);
+  assert.equal((await cadre(dc)).line, (await registres(dc, 1)).pc === '$0005' ? 4 : 5);
   await Promise.all([dc.nextRequest({ threadId: 1 }), dc.waitForEvent('stopped')]);
   assert.equal((await registres(dc, 1)).pas, avant + 1);
 });

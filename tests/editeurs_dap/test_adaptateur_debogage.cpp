@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "adaptateur_debogage.h"
 #include "listing.h"
@@ -399,6 +401,19 @@ TEST(AdaptateurDebogage, DesassemblageSansSource)
     EXPECT_EQ("$0002  ADDI $03", cadre["name"]);
 }
 
+// An output whose flushes are watched: one made from another thread than the one that built
+// it is noted.
+struct tampon_suivi : std::stringbuf {
+    std::thread::id fil = std::this_thread::get_id();
+    std::atomic<bool> vide_ailleurs{false};
+    int sync() override
+    {
+        if (std::this_thread::get_id() != fil)
+            vide_ailleurs = true;
+        return std::stringbuf::sync();
+    }
+};
+
 // The pump: frames refused are said, and the end of the input ends a run that has no end.
 TEST(PompeDebogage, FinDeLEntreePendantUneCourse)
 {
@@ -414,11 +429,18 @@ TEST(PompeDebogage, FinDeLEntreePendantUneCourse)
            {"command", "launch"},
            {"arguments", {{"program", exemples + "/fautes/boucle_sans_fin.acc"}, {"args", {"-p", "4294967295"}}}}});
     trame({{"seq", 3}, {"type", "request"}, {"command", "configurationDone"}});
+    // The input tied to the output, as the standard streams are: the output is flushed by the
+    // adapter's thread alone, never by the reader's.
     std::istringstream flux(entree);
-    std::ostringstream sortie, erreurs;
+    tampon_suivi tampon;
+    std::ostream sortie(&tampon);
+    flux.tie(&sortie);
+    std::ostringstream erreurs;
     EXPECT_EQ(0, pomper_debogage(flux, sortie, erreurs));
-    EXPECT_NE(std::string::npos, sortie.str().find("\"command\":\"configurationDone\""));
-    EXPECT_EQ(std::string::npos, sortie.str().find("\"exited\""));
+    EXPECT_FALSE(tampon.vide_ailleurs);
+    sortie.flush();
+    EXPECT_NE(std::string::npos, tampon.str().find("\"command\":\"configurationDone\""));
+    EXPECT_EQ(std::string::npos, tampon.str().find("\"exited\""));
     EXPECT_NE(std::string::npos, erreurs.str().find("tarvik-dap : "));
 }
 

@@ -838,6 +838,9 @@ private:
 
 int pomper_debogage(std::istream& entree, std::ostream& sortie, std::ostream& erreurs)
 {
+    // The standard input is tied to the standard output: each read would flush it, from the
+    // reader's thread, while the adapter writes it from its own.
+    entree.tie(nullptr);
     auto file = std::make_shared<file_trames>();
     std::thread lecteur([file, &entree] {
         for (;;) {
