@@ -202,6 +202,18 @@ TEST(AdaptateurDebogage, PointArretParLigneEtPasEnArriere)
     EXPECT_EQ(1u, b.evenements("exited").size());
 }
 
+// A breakpoint on the first instruction stops the run before it; continue then leaves it.
+TEST(AdaptateurDebogage, PointArretSurLaPremiereInstruction)
+{
+    banc b;
+    b.lancer(exemples + "/compteur.acc", {"-e", "0"}, {4});
+    EXPECT_EQ("breakpoint", b.dernier_arret()["reason"]);
+    EXPECT_EQ("0", b.variable(1, "pas"));
+    b.demander("continue");
+    b.courir();
+    EXPECT_EQ(1u, b.evenements("exited").size());
+}
+
 // A run without end, paused between two slices, then stepped: the stop is said with the
 // session's text, and the run goes on from there.
 TEST(AdaptateurDebogage, PauseEntreDeuxTranches)

@@ -426,6 +426,13 @@ void adaptateur_debogage::configuration_finie(const json& requete)
         arret("entry", internal_seance.texte_ouvert());
         return;
     }
+    // A breakpoint on the first instruction stops the run before it, as one met later would
+    // (a slice started on a breakpoint leaves it).
+    const machine_acc& machine = internal_seance.machine();
+    if (machine.point_arret(machine.pc())) {
+        arret("breakpoint", "point d'arret a " + adresse_hexa(machine.pc()));
+        return;
+    }
     internal_seance.commencer_course(0);
     internal_etat = etat::en_avant;
 }

@@ -10,13 +10,15 @@
 // slices, its texts of the registers, flags and ports, its ends. Nothing here runs the machine
 // otherwise: continue runs the session's slices (tranche_course) one call of poursuivre at a
 // time, so that the caller reads the next messages between two slices (pause is taken there);
-// reverse continue undoes steps by the session's Retour, a bounded number a call.
+// a slice that ends just before a breakpoint stops there, as if the slice had met it (the
+// next slice, starting on it, would leave it). Reverse continue undoes steps by the session's
+// Retour, a bounded number a call, until a breakpoint or the history's start.
 //
 // Guarantees, whatever the peer sends: a body that is not JSON (or not UTF-8), not an object,
-// not a request, or a request without its number is dropped with one line on the journal; a
-// request gets its response (one), an
-// error response for an unknown command, a request before initialize, a launch refused (the
-// file named, with why) or arguments that are wrong; nothing throws.
+// not a request, or a request without its number is dropped with one line on the journal;
+// every other request gets one response: an error response for an unknown command, a request
+// before initialize, a launch refused (the file named, with why) or wrong arguments; nothing
+// throws.
 //
 // The output port's writes go out as they happen, each as an output event with the line that
 // tarvik-simu prints ("sortie $VV (d)\n"); a step done again after Retour writes again. The end
