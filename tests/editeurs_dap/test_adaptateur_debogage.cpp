@@ -348,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
         cas_refus{"pas_du_json", "{\"seq\": 1,", true, ""},
         cas_refus{"pas_utf8", "{\"seq\":1,\"type\":\"request\",\"command\":\"\xff\"}", true, ""},
         cas_refus{"pas_un_objet", "[1, 2]", true, ""},
+        cas_refus{"imbrication_profonde", std::string(1000000, '[') + std::string(1000000, ']'), true, ""},
         cas_refus{"sans_numero", "{\"type\":\"request\",\"command\":\"threads\"}", true, ""},
         cas_refus{"avant_initialize", requete("launch", {{"program", "x.acc"}}), false,
                   "requete avant initialize : launch"},
