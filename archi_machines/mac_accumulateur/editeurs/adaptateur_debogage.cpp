@@ -622,13 +622,8 @@ void adaptateur_debogage::terminer()
     internal_seance.ecrire_fin_course(normale, erreurs);
     sortie("stderr", erreurs.str());
     sortie("stdout", normale.str());
-    int statut = statut_arret;
-    if (internal_seance.fin() == fin_execution::instruction_invalide)
-        statut = statut_instruction_invalide;
-    else if (internal_seance.fin() == fin_execution::limite_pas)
-        statut = statut_limite;
     internal_etat = etat::termine;
-    evenement("exited", {{"exitCode", statut}});
+    evenement("exited", {{"exitCode", statut_de_fin(internal_seance.fin())}});
     evenement("terminated");
 }
 
