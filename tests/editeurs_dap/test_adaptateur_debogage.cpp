@@ -164,6 +164,7 @@ TEST(AdaptateurDebogage, PointArretParLigneEtPasEnArriere)
 
     // Stopped before ADD, the first value read and compared.
     EXPECT_EQ("breakpoint", b.dernier_arret()["reason"]);
+    EXPECT_EQ("point d'arret a $000D", b.dernier_arret()["description"]);
     EXPECT_EQ(ligne_add, b.ligne());
     EXPECT_EQ("$03 (3)", b.variable(1, "A"));
     EXPECT_EQ("5", b.variable(1, "pas"));
@@ -208,6 +209,7 @@ TEST(AdaptateurDebogage, PointArretSurLaPremiereInstruction)
     banc b;
     b.lancer(exemples + "/compteur.acc", {"-e", "0"}, {4});
     EXPECT_EQ("breakpoint", b.dernier_arret()["reason"]);
+    EXPECT_EQ("point d'arret a $0000", b.dernier_arret()["description"]);
     EXPECT_EQ("0", b.variable(1, "pas"));
     b.demander("continue");
     b.courir();

@@ -430,7 +430,7 @@ void adaptateur_debogage::configuration_finie(const json& requete)
     // (a slice started on a breakpoint leaves it).
     const machine_acc& machine = internal_seance.machine();
     if (machine.point_arret(machine.pc())) {
-        arret("breakpoint", "point d'arret a " + adresse_hexa(machine.pc()));
+        arret("breakpoint", internal_seance.texte_sur_point_arret());
         return;
     }
     internal_seance.commencer_course(0);
@@ -609,7 +609,7 @@ bool adaptateur_debogage::fin_atteinte()
     // A slice that ends just before a breakpoint stops there too: the next slice would leave it.
     if (internal_seance.fin() == fin_execution::point_arret
         || (internal_etat == etat::en_avant && machine.point_arret(machine.pc()))) {
-        arret("breakpoint", "point d'arret a " + adresse_hexa(machine.pc()));
+        arret("breakpoint", internal_seance.texte_sur_point_arret());
         return true;
     }
     return false;
@@ -683,7 +683,7 @@ void adaptateur_debogage::poursuivre()
             return;
         }
         if (machine.point_arret(machine.pc())) {
-            arret("breakpoint", "point d'arret a " + adresse_hexa(machine.pc()));
+            arret("breakpoint", internal_seance.texte_sur_point_arret());
             return;
         }
     }
