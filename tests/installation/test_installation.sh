@@ -320,6 +320,34 @@ cas_vim_ecriture() {
     verifier_egal "statut sans les fichiers installes" "$?" 1
 }
 
+# The installed debug adapter driven as an editor drives it: an installed example launched with
+# tarvik-simu's options runs to its end, which comes as tarvik-simu prints it, with its status;
+# its man page renders.
+cas_debogage() {
+    [[ -x $STAGING/bin/tarvik-dap ]] || echec "pas de bin/tarvik-dap installe"
+    verifier_page tarvik-dap 'requete avant initialize'
+    trame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+    local somme=$STAGING/share/doc/tarvik/examples/somme.acc statut=0
+    coproc DAP { env -u DISPLAY "$STAGING/bin/tarvik-dap" 2>"$TRAVAIL/dap.err"; }
+    {
+        trame '{"seq":1,"type":"request","command":"initialize","arguments":{}}'
+        trame '{"seq":2,"type":"request","command":"launch","arguments":{"program":"'"$somme"'","args":["-s","$0100:10,20,30,40,50","-m","$0110:1"]}}'
+        trame '{"seq":3,"type":"request","command":"configurationDone"}'
+    } >&"${DAP[1]}"
+    # Read until the exited event, the input kept open meanwhile: its end would stop the run.
+    # sed unbuffered: it takes the lines as they come, never waiting for a full block.
+    timeout 60 sed -u '/"event":"exited"/q' <&"${DAP[0]}" >"$TRAVAIL/dap.out"
+    exec {DAP[1]}>&-
+    wait "$DAP_PID" || statut=$?
+    verifier_egal "statut de tarvik-dap" "$statut" 0
+    grep -qF '"output":"arret a $0019 apres 45 pas : A=$05 X=$0005 N=0 Z=1 V=0 C=0\n$0110: 96\n"' "$TRAVAIL/dap.out" ||
+        echec "fin de somme par tarvik-dap : $(cat "$TRAVAIL/dap.out")"
+    grep -qF '"body":{"exitCode":0}' "$TRAVAIL/dap.out" || echec "statut de somme par tarvik-dap : $(cat "$TRAVAIL/dap.out")"
+    verifier_egal "erreurs de tarvik-dap" "$(cat "$TRAVAIL/dap.err")" ""
+    verifier_egal "version" "$("$STAGING/bin/tarvik-dap" -v)" \
+        "TARVIK-DAP : adaptateur de debogage de la machine a accumulateur  $VERSION"
+}
+
 type -t "cas_$NOM_CAS" >/dev/null || echec "cas inconnu"
 "cas_$NOM_CAS"
 echo "ok : $NOM_CAS"

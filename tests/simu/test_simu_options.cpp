@@ -3,6 +3,7 @@
 
 #include "nombres_texte.h"
 #include "options_simu.h"
+#include "simu.h"
 
 TEST(Options, Nombres)
 {
@@ -193,4 +194,15 @@ TEST(Options, CeQueDonneChaqueOption)
     options_simu aide;
     ASSERT_TRUE(lire_options({"-h", "-zz"}, aide, erreur));
     EXPECT_EQ(mode_simu::aide, aide.mode);
+}
+
+// The status of each end of a run, as the command line exits with it.
+TEST(Options, StatutDeChaqueFin)
+{
+    EXPECT_EQ(statut_arret, statut_de_fin(fin_execution::arret));
+    EXPECT_EQ(statut_instruction_invalide, statut_de_fin(fin_execution::instruction_invalide));
+    EXPECT_EQ(statut_limite, statut_de_fin(fin_execution::limite_pas));
+    EXPECT_EQ(0, statut_arret);
+    EXPECT_EQ(1, statut_instruction_invalide);
+    EXPECT_EQ(3, statut_limite);
 }

@@ -412,7 +412,7 @@ String seance_simu::texte_fin() const
     case fin_execution::limite_pas:
         return message_fin(*internal_machine, internal_fin) + "\n" + ligne_etat(*internal_machine);
     case fin_execution::point_arret:
-        return "point d'arret a $" + hexa(internal_machine->pc(), 4);
+        return texte_sur_point_arret();
     default:
         return String();
     }
@@ -422,6 +422,11 @@ String seance_simu::texte_arret() const
 {
     return "execution arretee a $" + hexa(internal_machine->pc(), 4) + " apres "
            + std::to_string(internal_machine->pas_faits()) + " pas";
+}
+
+String seance_simu::texte_sur_point_arret() const
+{
+    return "point d'arret a $" + hexa(internal_machine->pc(), 4);
 }
 
 String seance_simu::texte_retour_impossible() const

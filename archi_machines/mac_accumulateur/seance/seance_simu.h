@@ -234,6 +234,8 @@ public:
     String texte_fin() const;
     // A run stopped by the person: "execution arretee a $PPPP apres S pas".
     String texte_arret() const;
+    // PC on a breakpoint: "point d'arret a $PPPP" (texte_fin's, whichever way the run came there).
+    String texte_sur_point_arret() const;
     // Why Retour can go no further: "debut du programme", or the history's bound.
     String texte_retour_impossible() const;
     // The trace of the last steps, as a report (trace_rapport.h).

@@ -195,14 +195,7 @@ int lancer(const options_simu& options, std::ostream& sortie, std::ostream& erre
         verifier(sortie);
     if (options.verifications)
         ecrire_remarques(*machine, options.fichier, sortie, erreurs);
-    switch (fin) {
-    case fin_execution::instruction_invalide:
-        return statut_instruction_invalide;
-    case fin_execution::limite_pas:
-        return statut_limite;
-    default:
-        return statut_arret;
-    }
+    return statut_de_fin(fin);
 }
 
 int lister(const String& nom_bin, const programme_machine& programme, std::ostream& sortie, std::ostream& erreurs)
@@ -276,6 +269,18 @@ int executer_mode(const options_simu& options, std::ostream& sortie, std::ostrea
 }
 
 }  // namespace
+
+int statut_de_fin(fin_execution fin)
+{
+    switch (fin) {
+    case fin_execution::instruction_invalide:
+        return statut_instruction_invalide;
+    case fin_execution::limite_pas:
+        return statut_limite;
+    default:
+        return statut_arret;
+    }
+}
 
 int executer_simu(const options_simu& options, std::ostream& sortie, std::ostream& erreurs)
 {

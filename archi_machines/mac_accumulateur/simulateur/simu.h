@@ -13,6 +13,9 @@ extern const char* const tarvik_simu_version;
 // Exit statuses: the stop, an invalid instruction, a refused file or a wrong argument, the
 // step limit; and, in place of any of them, the standard output lost (a write to it failed).
 enum { statut_arret = 0, statut_instruction_invalide = 1, statut_refus = 2, statut_limite = 3, statut_sortie_perdue = 4 };
+// The status of a run that met that end: an invalid instruction, the step limit, else the
+// stop (what a debugger's run reports as tarvik-simu would).
+int statut_de_fin(fin_execution fin);
 
 // Runs what the options ask, texts to sortie (the standard output) and erreurs; the exit
 // status. The window toolkit is loaded for -f alone, with the window's module. The first
