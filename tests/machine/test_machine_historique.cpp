@@ -109,6 +109,28 @@ TEST(Historique, TranchesQuiFontLeTourDeLAnneau)
     EXPECT_FALSE(machine->retour());
 }
 
+// A slice whose last step lands on a breakpoint stops there: the next slice, started on it,
+// would leave it, and the breakpoint would be missed.
+TEST(Tranches, UneTrancheFinieSurUnPointDArretLeDit)
+{
+    auto machine = machine_du_source("        LOADI 0\nboucle:\n        ADDI 1\n        CMPI 3\n        BNE boucle:\n"
+                                     "fin:\n        B fin:\nEND");
+    machine->point_arret(0x0004, true);
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(2));
+    EXPECT_EQ(0x0004, machine->pc());
+    EXPECT_EQ(2u, machine->pas_faits());
+    // The next one leaves it and meets it again a turn later.
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(3));
+    EXPECT_EQ(0x0004, machine->pc());
+    EXPECT_EQ(5u, machine->pas_faits());
+    // At the limit too, the breakpoint is said; the limit then ends the next slice.
+    machine->reinitialiser();
+    machine->limite(2);
+    EXPECT_EQ(fin_execution::point_arret, machine->executer_tranche(10));
+    EXPECT_EQ(fin_execution::limite_pas, machine->executer_tranche(10));
+    EXPECT_EQ(2u, machine->pas_faits());
+}
+
 TEST(Tranches, PasEtPointsDArret)
 {
     auto machine = machine_du_source("        LOADI 0\nboucle:\n        ADDI 1\n        CMPI 3\n        BNE boucle:\n"

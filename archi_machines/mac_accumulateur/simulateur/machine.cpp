@@ -591,16 +591,18 @@ APPEL_DISTINCT fin_execution machine_acc::boucle(uint64_t fin_tranche, bool quit
     // Before the step at PC, the one test of both dispatches: the run ends when the limit's
     // or the slice's steps are done (aucune, the limit told apart at the end), or, when it
     // looks at them, on a breakpoint at PC.
+    // The breakpoint is looked at first: a slice whose steps end before a breakpoint says so,
+    // since the next slice, started on it, leaves it.
     auto fin_avant_pas = [&](uint16_t pc, bool regarder_point) __attribute__((always_inline)) {
-        if (__builtin_expect(restant == 0, 0)) {
-            resultat = fin_execution::aucune;
-            return true;
-        }
         if constexpr (points) {
             if (__builtin_expect(e->points_arret[pc] != 0, 0) && regarder_point) {
                 resultat = fin_execution::point_arret;
                 return true;
             }
+        }
+        if (__builtin_expect(restant == 0, 0)) {
+            resultat = fin_execution::aucune;
+            return true;
         }
         --restant;
         return false;
