@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { avecPage, taperSource, texteEditeur, racine, capture } from './outils.mjs';
+import { avecPage, taperSource, texteEditeur, racine, capture, delaiAttente } from './outils.mjs';
 
 // What the assembler run by node (the same core) gives for a source: its streams, status
 // and files.
@@ -262,5 +262,28 @@ test('a 10 MB source pasted: the assembler\'s message, the storage\'s, and the t
     await taperSource(p.page, '        NOP\nfin:\n        B fin:\nEND');
     await p.page.click('#assembler');
     await p.page.waitForFunction(() => document.getElementById('messages').textContent.startsWith('generation de'));
+  });
+});
+
+test('the pointer on a mnemonic shows its help from the module', async () => {
+  await avecPage({}, async (p) => {
+    await taperSource(p.page, 'fin:\n        add $0100,X\n        B fin:\nEND');
+    const survoler = async (ligne, mot) => {
+      const boite = await p.page.locator('#editeur .cm-line').nth(ligne).locator(`text=${mot}`).first().boundingBox();
+      await p.page.mouse.move(boite.x + boite.width / 2, boite.y + boite.height / 2);
+    };
+    await survoler(1, 'add');
+    await p.page.waitForSelector('.aide-instruction', { timeout: delaiAttente });
+    const aide = await p.page.textContent('.aide-instruction');
+    // The forms come from the instruction table: ADD indexed is the byte $27, three bytes.
+    assert.match(aide, /^ADD adresse : /);
+    assert.match(aide, /indexe +ADD adresse,X +octet \$27, 3 octets/);
+    assert.match(aide, /drapeaux : /);
+    await capture(p.page, 'aide-instruction');
+    await p.page.mouse.move(0, 0);
+    await p.page.waitForSelector('.aide-instruction', { state: 'detached', timeout: delaiAttente });
+    await survoler(2, 'B');
+    await p.page.waitForSelector('.aide-instruction', { timeout: delaiAttente });
+    assert.match(await p.page.textContent('.aide-instruction'), /^B /);
   });
 });

@@ -2,7 +2,6 @@
 #include "serveur_langage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +9,7 @@
 #include "aide_instructions.h"
 #include "assemblage.h"
 #include "lex_acc.h"
+#include "nombres_texte.h"
 
 using nlohmann::json;
 
@@ -127,11 +127,7 @@ std::optional<jeton_ligne> jeton_a(const document_source& document, const positi
   return finissant;
 }
 
-std::string hexadecimal(unsigned valeur, int chiffres) {
-  char texte[16];
-  std::snprintf(texte, sizeof texte, "$%0*X", chiffres, valeur);
-  return texte;
-}
+std::string hexadecimal(unsigned valeur, int chiffres) { return "$" + hexa(valeur, chiffres); }
 
 std::string binaire(unsigned valeur, int bits) {
   std::string texte = "%";

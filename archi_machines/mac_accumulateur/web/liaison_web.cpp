@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "aide_instructions.h"
 #include "assemblage.h"
 #include "correction.h"
 #include "decodage.h"
@@ -419,6 +420,7 @@ EMSCRIPTEN_BINDINGS(tarvik)
     function("hexa", +[](unsigned valeur, int chiffres) { return hexa(valeur, chiffres); });
     function("vitesses", &vitesses);
     function("jetons", &jetons);
+    function("aideMnemonique", +[](const String& mot) { return aide_mnemonique(mot); });
     function("lireExercice", &lire_exercice_web);
     class_<verification_web>("VerificationExercice")
         .constructor<String, String, val>()

@@ -1,10 +1,12 @@
 // langage.js — the editor's highlighting of a source, cut into words by the assembler's own
 // scanner in the module (M.jetons, a line at a time): mnemonics (branches apart, MULI, which
 // has no form in the language, as an error), X, ORG and END, numbers, labels, commas,
-// comments as the scanner skips them, and every character it refuses as an error. The page
-// has no rule of the language of its own.
+// comments as the scanner skips them, and every character it refuses as an error; and the help
+// of the mnemonic under the pointer, from the instruction help of the module (the text the
+// language server's hover gives). The page has no rule of the language of its own.
 
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from '@codemirror/language';
+import { hoverTooltip } from '@codemirror/view';
 import { tags } from '@lezer/highlight';
 
 // The scanner's kinds of words, and their styles (a tab, which separates, has none).
@@ -84,3 +86,27 @@ export const couleursTarvik = syntaxHighlighting(
     { tag: tags.invalid, color: '#c00000', textDecoration: 'underline wavy #c00000' },
   ]),
 );
+
+// The help of the mnemonic under the pointer (M.aideMnemonique), over its word.
+export function aideTarvik(M) {
+  const mnemoniques = new Set(['instruction', 'branchement', 'sansForme']);
+  return hoverTooltip((vue, position) => {
+    const ligne = vue.state.doc.lineAt(position);
+    const colonne = position - ligne.from;
+    const jeton = M.jetons(octetsDeLaLigne(ligne.text)).find((j) => j.debut <= colonne && colonne < j.debut + j.longueur);
+    if (!jeton || !mnemoniques.has(jeton.genre)) return null;
+    const texte = M.aideMnemonique(ligne.text.slice(jeton.debut, jeton.debut + jeton.longueur));
+    if (!texte) return null;
+    return {
+      pos: ligne.from + jeton.debut,
+      end: ligne.from + jeton.debut + jeton.longueur,
+      above: true,
+      create() {
+        const dom = document.createElement('pre');
+        dom.className = 'aide-instruction';
+        dom.textContent = texte;
+        return { dom };
+      },
+    };
+  });
+}

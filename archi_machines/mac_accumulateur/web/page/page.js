@@ -11,7 +11,7 @@ import { $ } from './element.js';
 import { creerExemples } from './exemples.js';
 import { creerExercice } from './exercice.js';
 import { creerFichiers, telecharger } from './fichiers.js';
-import { langageTarvik, couleursTarvik } from './langage.js';
+import { langageTarvik, couleursTarvik, aideTarvik } from './langage.js';
 import { message, brancherOnglets } from './messages.js';
 import { creerSimulateur } from './simulateur.js';
 import { creerSource } from './source.js';
@@ -58,7 +58,7 @@ page.modulePret.then(
   (module) => {
     M = module;
     $('version').textContent = 'version ' + M.version;
-    page.source.editeur.langage([langageTarvik(M), couleursTarvik]);
+    page.source.editeur.langage([langageTarvik(M), couleursTarvik, aideTarvik(M)]);
     simulateur = creerSimulateur(M, { telecharger, options: $('options'), garder: page.source.garderPlusTard });
     performance.mark('tarvik-module');
     document.body.dataset.module = 'pret';
