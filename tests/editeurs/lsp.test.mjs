@@ -4,7 +4,7 @@
 //   cd tests/editeurs && npm ci && cd ../.. && TARVIK_CONSTRUCTION=build node --test tests/editeurs/
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -275,5 +275,16 @@ describe('tarvik-lsp et les mauvais messages', () => {
     assert.equal(reponses.length, 1);
     assert.match(stderr, /entree finie au milieu d'un message/);
     assert.equal(statut, 1);
+  });
+
+  test('une sortie pleine est dite, le serveur s arrete avec le statut 1', () => {
+    const sortie = openSync('/dev/full', 'w');
+    const r = spawnSync(tarvikLsp, [], {
+      input: Buffer.concat([requete(1, 'initialize', { capabilities: {} }), requete(2, 'shutdown')]),
+      stdio: ['pipe', sortie, 'pipe'], timeout: 60000,
+    });
+    closeSync(sortie);
+    assert.equal(r.status, 1);
+    assert.equal(r.stderr.toString(), "tarvik-lsp : erreur d'ecriture sur la sortie standard\n");
   });
 });

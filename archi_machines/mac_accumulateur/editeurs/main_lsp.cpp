@@ -46,7 +46,11 @@ int main(int argc, char** argv)
     // of the documents it changes may wait for it.
     const bool suite_en_attente = std::cin.rdbuf()->in_avail() > 0;
     for (const nlohmann::json& message : serveur.recevoir(lue.corps, suite_en_attente))
-      if (!trames::ecrire_trame(std::cout, serveur_langage::texte(message))) return 1;
+      if (!trames::ecrire_trame(std::cout, serveur_langage::texte(message))) {
+        // The editor is gone or the output is full: nothing more can reach it.
+        std::cerr << "tarvik-lsp : erreur d'ecriture sur la sortie standard" << std::endl;
+        return 1;
+      }
     if (serveur.termine()) return serveur.statut_sortie();
   }
 }
