@@ -406,3 +406,18 @@ TEST(SeanceSimu, RemarquesDeLaMachine)
     EXPECT_EQ(remarques[0].texte + "\nle pas 2 n'est plus dans l'historique", seance->choisir_remarque(0));
     EXPECT_EQ(4u, seance->machine().pas_faits());
 }
+
+// The port's list spent and read again: the remark that tarvik-simu -c gives with the same -e.
+TEST(SeanceSimu, ListeEpuiseeCommeLaLigneDeCommande)
+{
+    const String source = String(TARVIK_EXEMPLES) + "/fautes/entree_epuisee.acc";
+    auto seance = seance_sur(ecrire_programme(lire_fichier(source)));
+    options_simu options;
+    String erreur;
+    ASSERT_TRUE(lire_options_page({"-e", "3,1"}, options, erreur)) << erreur;
+    seance->regler(options);
+    seance->tranche(1000);
+    const std::vector<remarque_simu> remarques = seance->remarques();
+    ASSERT_EQ(1u, remarques.size());
+    EXPECT_EQ(0u, remarques[0].texte.find("entree_epuisee : ")) << remarques[0].texte;
+}

@@ -145,3 +145,30 @@ TEST(SignauxEntree, UneListeEstLueCommeLesValeursDeE)
     machine->executer_tranche(2);
     EXPECT_EQ(0x01, machine->octet(0x0200));
 }
+
+// A list is spent as the command line's is: after its values and the 0 that follows them;
+// a byte given back by Retour is read again at its place, before the end; the signals never
+// end.
+TEST(SignauxEntree, UneListeEstEpuiseeCommeLaListeDeE)
+{
+    signaux_entree entree;
+    entree_liste attendue({5, 7});
+    entree.valeurs({5, 7});
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(attendue.epuisee(), entree.epuisee()) << k;
+        EXPECT_EQ(attendue.lire(), entree.lire()) << k;
+    }
+    EXPECT_TRUE(entree.epuisee());
+    // The last two reads given back: the next is the 0 after the list, then past it.
+    entree.annuler_lecture();
+    entree.annuler_lecture();
+    EXPECT_FALSE(entree.epuisee());
+    entree.lire();
+    EXPECT_TRUE(entree.epuisee());
+    entree.recommencer();
+    EXPECT_FALSE(entree.epuisee());
+    entree.valeurs({});
+    for (int k = 0; k < 3; ++k)
+        entree.lire();
+    EXPECT_FALSE(entree.epuisee());
+}

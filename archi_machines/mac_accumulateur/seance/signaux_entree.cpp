@@ -40,6 +40,13 @@ void signaux_entree::recommencer()
     internal_rang = 0;
 }
 
+bool signaux_entree::epuisee() const
+{
+    // The bytes given back are the last reads: the next read is the one at their first.
+    return internal_liste_lue && internal_rendus.size() <= internal_rang
+           && internal_rang - internal_rendus.size() > internal_liste.size();
+}
+
 void signaux_entree::signaux(uint8_t niveau, uint8_t maintenus)
 {
     if (niveau != internal_niveau && !internal_liste_lue)

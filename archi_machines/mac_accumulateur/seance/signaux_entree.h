@@ -32,6 +32,10 @@ public:
     void annuler_lecture() override;
     // Reset: nothing to give back any more; the signals stay as the person set them.
     void recommencer() override;
+    // A list read, the next read comes after its end and the 0 that follows it (a byte given
+    // back is read again at its own place in the list), as the command line's -e tells its
+    // run's checks; the signals never end.
+    bool epuisee() const override;
 
     // The signals as the panel shows them, before a step or a slice: set (niveau) and held
     // (maintenus), bit 0 the first signal. Without effect on the reads while a list is read.
