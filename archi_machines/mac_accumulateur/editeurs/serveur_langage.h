@@ -43,81 +43,81 @@
 
 // What one assembly of a document found, kept until its next change.
 struct analyse_document {
-  struct etiquette {
-    std::string nom;  // with its colon
-    std::size_t ligne;  // from 0
-    int adresse;        // as the assembler counts it
-  };
-  bool programme_lu = false;  // the grammar read the program up to END (labels below are known)
-  std::vector<etiquette> etiquettes;
-  bool assemble = false;  // a machine file was made
-  std::optional<erreur_source> erreur;
-  // When the scanner or the grammar stopped: where the token at fault ends, in the text as
-  // assembled (document_source::texte_assembleur).
-  bool erreur_au_jeton = false;
-  std::size_t fin_jeton = 0;
-  std::vector<std::string> avertissements;  // each warning line, without its line end
+    struct etiquette {
+        std::string nom;  // with its colon
+        std::size_t ligne;  // from 0
+        int adresse;  // as the assembler counts it
+    };
+    bool programme_lu = false;  // the grammar read the program up to END (labels below are known)
+    std::vector<etiquette> etiquettes;
+    bool assemble = false;  // a machine file was made
+    std::optional<erreur_source> erreur;
+    // When the scanner or the grammar stopped: where the token at fault ends, in the text as
+    // assembled (document_source::texte_assembleur).
+    bool erreur_au_jeton = false;
+    std::size_t fin_jeton = 0;
+    std::vector<std::string> avertissements;  // each warning line, without its line end
 };
 
 // One assembly of the document's text.
 analyse_document analyser_document(const document_source& document);
 
 class serveur_langage {
- public:
-  // journal: the lines about messages dropped (the standard error in the program).
-  explicit serveur_langage(std::ostream& journal);
+public:
+    // journal: the lines about messages dropped (the standard error in the program).
+    explicit serveur_langage(std::ostream& journal);
 
-  // The messages to send in answer to one message's body. suite_en_attente: another message
-  // is already there to be read, the diagnostics of changed documents may wait for it.
-  std::vector<nlohmann::json> recevoir(std::string_view corps, bool suite_en_attente = false);
-  std::vector<nlohmann::json> recevoir_message(const nlohmann::json& message, bool suite_en_attente = false);
+    // The messages to send in answer to one message's body. suite_en_attente: another message
+    // is already there to be read, the diagnostics of changed documents may wait for it.
+    std::vector<nlohmann::json> recevoir(std::string_view corps, bool suite_en_attente = false);
+    std::vector<nlohmann::json> recevoir_message(const nlohmann::json& message, bool suite_en_attente = false);
 
-  // exit was received: the program ends with statut_sortie() (0 after shutdown, else 1).
-  bool termine() const { return internal_termine; }
-  int statut_sortie() const { return internal_arrete ? 0 : 1; }
+    // exit was received: the program ends with statut_sortie() (0 after shutdown, else 1).
+    bool termine() const { return internal_termine; }
+    int statut_sortie() const { return internal_arrete ? 0 : 1; }
 
-  // Serialisation of a message to send, invalid UTF-8 (a source's byte in a message) replaced.
-  static std::string texte(const nlohmann::json& message);
+    // Serialisation of a message to send, invalid UTF-8 (a source's byte in a message) replaced.
+    static std::string texte(const nlohmann::json& message);
 
- private:
-  struct document_ouvert {
-    std::unique_ptr<document_source> source;
-    long long version = 0;
-    analyse_document analyse;
-    bool a_analyser = false;      // changed since its analysis
-    bool diagnostics_dus = false;  // changed since its diagnostics were sent
-  };
+private:
+    struct document_ouvert {
+        std::unique_ptr<document_source> source;
+        long long version = 0;
+        analyse_document analyse;
+        bool a_analyser = false;  // changed since its analysis
+        bool diagnostics_dus = false;  // changed since its diagnostics were sent
+    };
 
-  std::vector<nlohmann::json> traiter(const nlohmann::json& message);
-  void publier_diagnostics_dus(std::vector<nlohmann::json>& sortie);
+    std::vector<nlohmann::json> traiter(const nlohmann::json& message);
+    void publier_diagnostics_dus(std::vector<nlohmann::json>& sortie);
 
-  nlohmann::json traiter_requete(const std::string& methode, const nlohmann::json& parametres);
-  void traiter_notification(const std::string& methode, const nlohmann::json& parametres,
-                            std::vector<nlohmann::json>& sortie);
-  nlohmann::json diagnostics(const std::string& uri, const document_ouvert& document) const;
-  // The document the parameters name (refused when it is not open), assembled up to its last
-  // change; trouver leaves it as it is.
-  document_ouvert& document(const nlohmann::json& parametres);
-  document_ouvert& trouver(const nlohmann::json& parametres);
+    nlohmann::json traiter_requete(const std::string& methode, const nlohmann::json& parametres);
+    void traiter_notification(
+        const std::string& methode, const nlohmann::json& parametres, std::vector<nlohmann::json>& sortie);
+    nlohmann::json diagnostics(const std::string& uri, const document_ouvert& document) const;
+    // The document the parameters name (refused when it is not open), assembled up to its last
+    // change; trouver leaves it as it is.
+    document_ouvert& document(const nlohmann::json& parametres);
+    document_ouvert& trouver(const nlohmann::json& parametres);
 
-  nlohmann::json initialiser(const nlohmann::json& parametres);
-  nlohmann::json survol(const nlohmann::json& parametres);
-  nlohmann::json definition(const nlohmann::json& parametres);
-  nlohmann::json references(const nlohmann::json& parametres);
-  nlohmann::json preparer_renommage(const nlohmann::json& parametres);
-  nlohmann::json renommer(const nlohmann::json& parametres);
-  nlohmann::json symboles(const nlohmann::json& parametres);
-  nlohmann::json completion(const nlohmann::json& parametres);
-  nlohmann::json jetons_semantiques(const nlohmann::json& parametres);
-  nlohmann::json formater(const nlohmann::json& parametres);
-  nlohmann::json actions(const nlohmann::json& parametres);
+    nlohmann::json initialiser(const nlohmann::json& parametres);
+    nlohmann::json survol(const nlohmann::json& parametres);
+    nlohmann::json definition(const nlohmann::json& parametres);
+    nlohmann::json references(const nlohmann::json& parametres);
+    nlohmann::json preparer_renommage(const nlohmann::json& parametres);
+    nlohmann::json renommer(const nlohmann::json& parametres);
+    nlohmann::json symboles(const nlohmann::json& parametres);
+    nlohmann::json completion(const nlohmann::json& parametres);
+    nlohmann::json jetons_semantiques(const nlohmann::json& parametres);
+    nlohmann::json formater(const nlohmann::json& parametres);
+    nlohmann::json actions(const nlohmann::json& parametres);
 
-  std::ostream& internal_journal;
-  encodage_positions internal_encodage = encodage_positions::utf16;
-  bool internal_initialise = false;
-  bool internal_arrete = false;
-  bool internal_termine = false;
-  std::map<std::string, document_ouvert> internal_documents;
+    std::ostream& internal_journal;
+    encodage_positions internal_encodage = encodage_positions::utf16;
+    bool internal_initialise = false;
+    bool internal_arrete = false;
+    bool internal_termine = false;
+    std::map<std::string, document_ouvert> internal_documents;
 };
 
 #endif

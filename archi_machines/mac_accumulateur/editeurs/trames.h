@@ -28,10 +28,10 @@ namespace trames {
 constexpr std::size_t taille_max = 64u * 1024u * 1024u;
 
 struct trame {
-  enum class nature { message, refusee, fin };
-  nature quoi = nature::fin;
-  std::string corps;   // message: the body, exactly Content-Length bytes
-  std::string raison;  // refusee, or fin in the middle of a message: one line, in French
+    enum class nature { message, refusee, fin };
+    nature quoi = nature::fin;
+    std::string corps;  // message: the body, exactly Content-Length bytes
+    std::string raison;  // refusee, or fin in the middle of a message: one line, in French
 };
 
 trame lire_trame(std::istream& entree, std::size_t maximum = taille_max);
