@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                     cas_fin{"somme_posee", "somme", {"-s", "$0100:1,2,3,4,5", "-m", "$0100:17"}, 0},
                     cas_fin{"limite_de_pas", "fautes/boucle_sans_fin", {"-p", "500"}, 3},
                     cas_fin{"instruction_invalide", "fautes/sans_arret", {}, 1},
-                    cas_fin{"entree_epuisee", "fautes/entree_epuisee", {"-e", "1,2"}, 0}),
+                    cas_fin{"entree_epuisee", "fautes/entree_epuisee", {"-e", "1,2"}, 0},
+                    // With -c, the run's remarks after the final state, as tarvik-simu -c.
+                    cas_fin{"remarque_entree_epuisee", "fautes/entree_epuisee", {"-c", "-e", "1,2"}, 0},
+                    cas_fin{"remarque_boucle_sans_fin", "fautes/boucle_sans_fin", {"-c", "-p", "500"}, 3},
+                    cas_fin{"remarques_du_code_ecrase", "fautes/code_ecrase", {"-c"}, 0}),
     [](const testing::TestParamInfo<cas_fin>& p) { return String(p.param.nom); });
 
 // ---- Breakpoints, steps, steps back ----
@@ -361,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         cas_refus{"machine_absente", requete("launch", {{"program", "/nulle/part/prog.bin"}}), true,
                   "/nulle/part/prog.bin : fichier introuvable"},
         cas_refus{"option_refusee", requete("launch", {{"program", "x.acc"}, {"args", {"-t"}}}), true,
-                  "launch : option non prise par tarvik-dap : -t (-p, -e, -s et -m seulement)"},
+                  "launch : option non prise par tarvik-dap : -t (-p, -e, -s, -m et -c seulement)"},
         cas_refus{"valeur_fausse", requete("launch", {{"program", "x.acc"}, {"args", {"-e", "300"}}}), true,
                   "launch : -e : valeur d'entree invalide : \"300\" (de 0 a 255, ou de $00 a $FF)"},
         cas_refus{"args_pas_liste", requete("launch", {{"program", "x.acc"}, {"args", "-e 1"}}), true,

@@ -37,7 +37,7 @@ const int64_t reference_desassemblage = 1;
 const uint64_t retours_par_piece = 100000;
 
 // The options taken in "args", and whether each has a value.
-const option_page options_debogage[] = {{"-p", 1}, {"-e", 1}, {"-s", 1}, {"-m", 1}};
+const option_page options_debogage[] = {{"-p", 1}, {"-e", 1}, {"-s", 1}, {"-m", 1}, {"-c", 0}};
 
 String texte_json(const json& valeur)
 {
@@ -74,24 +74,8 @@ String adresse_hexa(uint16_t adresse)
 
 bool lire_options_debogage(const std::vector<String>& mots, options_simu& options, String& erreur)
 {
-    for (std::size_t k = 0; k < mots.size();) {
-        const option_page* prise = nullptr;
-        for (const option_page& option : options_debogage)
-            if (mots[k] == option.nom)
-                prise = &option;
-        if (prise == nullptr) {
-            erreur = "option non prise par " + String(nom_programme) + " : " + mots[k] + " (-p, -e, -s et -m seulement)";
-            return false;
-        }
-        k += 1 + static_cast<std::size_t>(prise->valeurs);
-        if (k > mots.size()) {
-            erreur = "valeur manquante apres " + String(prise->nom);
-            return false;
-        }
-    }
-    std::vector<String> arguments = mots;
-    arguments.push_back("prog.bin");
-    return lire_options(arguments, options, erreur);
+    return lire_options_prises(mots, options_debogage, sizeof options_debogage / sizeof options_debogage[0],
+                               nom_programme, options, erreur);
 }
 
 std::string encoder_base64(const std::string& octets)
@@ -622,6 +606,17 @@ void adaptateur_debogage::terminer()
     internal_seance.ecrire_fin_course(normale, erreurs);
     sortie("stderr", erreurs.str());
     sortie("stdout", normale.str());
+    // With -c, the run's remarks after the final state, on the error stream, as tarvik-simu
+    // -c writes them.
+    if (internal_options.verifications) {
+        std::ostringstream remarques;
+        for (const remarque_simu& r : internal_seance.remarques())
+            remarques << r.texte << '\n';
+        const verifications* verifs = internal_seance.machine().verifications_en_cours();
+        if (verifs != nullptr && verifs->non_gardees() != 0)
+            remarques << "et " << verifs->non_gardees() << " autres remarques, non gardees\n";
+        sortie("stderr", remarques.str());
+    }
     internal_etat = etat::termine;
     evenement("exited", {{"exitCode", statut_de_fin(internal_seance.fin())}});
     evenement("terminated");

@@ -118,8 +118,9 @@ private:
 };
 
 // The run options that tarvik-dap takes in "args", read as tarvik-simu reads its own:
-// -p, -e, -s and -m, each with its value. False with the message when an option is not one of
-// them ("option non prise par tarvik-dap : -t (-p, -e, -s et -m seulement)") or is
+// -p, -e, -s and -m, each with its value, and -c (the run's remarks at its end). False with
+// the message when an option is not one of
+// them ("option non prise par tarvik-dap : -t (-p, -e, -s, -m et -c seulement)") or is
 // wrong (tarvik-simu's message).
 bool lire_options_debogage(const std::vector<String>& mots, options_simu& options, String& erreur);
 

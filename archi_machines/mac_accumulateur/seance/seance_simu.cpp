@@ -1,6 +1,8 @@
 // seance_simu.cpp — the simulator window's program, run and texts.
 #include "seance_simu.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -38,14 +40,6 @@ int64_t maintenant_us()
 }
 
 // The option of that name among those the page takes, or null.
-const option_page* option_prise(const String& mot)
-{
-    for (const option_page& option : options_page)
-        if (mot == option.nom)
-            return &option;
-    return nullptr;
-}
-
 }  // namespace
 
 String texte_octet(uint8_t valeur)
@@ -53,14 +47,18 @@ String texte_octet(uint8_t valeur)
     return "$" + hexa(valeur, 2) + " (" + std::to_string(valeur) + ")";
 }
 
-bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur)
+bool lire_options_prises(const std::vector<String>& mots, const option_page* prises, int nombre, const String& qui,
+                         options_simu& options, String& erreur)
 {
     // Each option followed by its values.
     bool valeur_manquante = false;
     for (std::size_t k = 0; k < mots.size();) {
-        const option_page* option = option_prise(mots[k]);
-        if (option == nullptr) {
-            erreur = "option non prise par la page : " + mots[k] + " (-s, -e, -m et -p seulement)";
+        const option_page* option = std::find_if(prises, prises + nombre, [&](const option_page& o) { return mots[k] == o.nom; });
+        if (option == prises + nombre) {
+            String liste;
+            for (int n = 0; n < nombre; ++n)
+                liste += String(n == 0 ? "" : n + 1 == nombre ? " et " : ", ") + prises[n].nom;
+            erreur = "option non prise par " + qui + " : " + mots[k] + " (" + liste + " seulement)";
             return false;
         }
         k += 1 + static_cast<std::size_t>(option->valeurs);
@@ -73,6 +71,11 @@ bool lire_options_page(const std::vector<String>& mots, options_simu& options, S
     if (!valeur_manquante)
         arguments.push_back("prog.bin");
     return lire_options(arguments, options, erreur);
+}
+
+bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur)
+{
+    return lire_options_prises(mots, options_page, nombre_options_page, "la page", options, erreur);
 }
 
 bool nom_fichier_machine_page(const String& nom)

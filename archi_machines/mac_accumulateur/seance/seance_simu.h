@@ -97,6 +97,10 @@ extern const int nombre_options_page;
 // message when an option is not one of options_page ("option non prise par la page : -d
 // (-s, -e, -m et -p seulement)") or is wrong.
 bool lire_options_page(const std::vector<String>& mots, options_simu& options, String& erreur);
+// The same for another view with its own table (the debug adapter's), named qui in the
+// refusal ("option non prise par tarvik-dap : -t (-p, -e, -s, -m et -c seulement)").
+bool lire_options_prises(const std::vector<String>& mots, const option_page* prises, int nombre, const String& qui,
+                         options_simu& options, String& erreur);
 // A source as it is saved and assembled: finir_par_end (assemblage.h), the grader's rule; a
 // source that does not end with END is said so (message_sans_end).
 extern const char* const message_sans_end;
