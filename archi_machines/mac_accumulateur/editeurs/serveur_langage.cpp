@@ -46,6 +46,12 @@ enum type_semantique {
 };
 const char* const types_semantiques[] = {"keyword", "macro", "variable", "number", "function", "operator", "comment"};
 const char* const modificateurs_semantiques[] = {"declaration"};
+// The type of each kind of the scanner's words, in genre_jeton's order; -1: none sent (a tab,
+// a character refused).
+const int type_de_genre[] = {sem_instruction, sem_registre, sem_directive,   sem_nombre, sem_etiquette,
+                             sem_virgule,     -1,           sem_commentaire, -1};
+static_assert(sizeof type_de_genre / sizeof type_de_genre[0] == static_cast<std::size_t>(genre_jeton::invalide) + 1,
+              "a type for each kind of word");
 
 constexpr int symbole_fonction = 12;
 constexpr int completion_mot_cle = 14;
@@ -832,32 +838,9 @@ json serveur_langage::jetons_semantiques(const json& parametres)
         const std::vector<jeton_ligne> jetons = source.jetons(ligne);
         const std::vector<bool> definit = definitions_de(jetons);
         for (std::size_t i = 0; i < jetons.size(); ++i) {
-            int type;
-            switch (jetons[i].genre) {
-            case genre_jeton::instruction:
-                type = sem_instruction;
-                break;
-            case genre_jeton::directive:
-                type = sem_directive;
-                break;
-            case genre_jeton::registre:
-                type = sem_registre;
-                break;
-            case genre_jeton::nombre:
-                type = sem_nombre;
-                break;
-            case genre_jeton::etiquette:
-                type = sem_etiquette;
-                break;
-            case genre_jeton::virgule:
-                type = sem_virgule;
-                break;
-            case genre_jeton::commentaire:
-                type = sem_commentaire;
-                break;
-            default:
+            const int type = type_de_genre[static_cast<std::size_t>(jetons[i].genre)];
+            if (type < 0)
                 continue;
-            }
             const std::size_t debut = source.caractere(ligne, jetons[i].debut);
             const std::size_t fin = source.caractere(ligne, jetons[i].debut + jetons[i].longueur);
             donnees.push_back(ligne - ligne_precedente);
