@@ -287,4 +287,16 @@ describe('tarvik-lsp et les mauvais messages', () => {
     assert.equal(r.status, 1);
     assert.equal(r.stderr.toString(), "tarvik-lsp : erreur d'ecriture sur la sortie standard\n");
   });
+
+  test('l aide et la version perdues par une sortie pleine donnent le statut 1, pour les deux programmes', () => {
+    for (const programme of ['tarvik-lsp', 'tarvik-dap']) {
+      for (const option of ['-h', '-v']) {
+        const sortie = openSync('/dev/full', 'w');
+        const r = spawnSync(path.join(construction, programme), [option], { stdio: ['ignore', sortie, 'pipe'], timeout: 60000 });
+        closeSync(sortie);
+        assert.equal(r.status, 1, `${programme} ${option}`);
+        assert.equal(r.stderr.toString(), `${programme} : erreur d'ecriture sur la sortie standard\n`);
+      }
+    }
+  });
 });

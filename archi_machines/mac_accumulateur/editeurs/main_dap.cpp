@@ -6,20 +6,34 @@
 
 #include "adaptateur_debogage.h"
 
+namespace {
+
+// The help or the version written; 1 when the standard output lost it.
+int ecrit(std::ostream& sortie)
+{
+    sortie.flush();
+    if (sortie)
+        return 0;
+    std::cerr << "tarvik-dap : erreur d'ecriture sur la sortie standard" << std::endl;
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (argc > 1) {
         const std::string option = argv[1];
         if (argc == 2 && option == "-v") {
-            std::cout << "TARVIK-DAP : adaptateur de debogage de la machine a accumulateur  " << TARVIK_VERSION << std::endl;
-            return 0;
+            std::cout << "TARVIK-DAP : adaptateur de debogage de la machine a accumulateur  " << TARVIK_VERSION << '\n';
+            return ecrit(std::cout);
         }
         if (argc == 2 && option == "-h") {
             std::cout << "syntaxe : tarvik-dap\n"
                          "   adaptateur de debogage (Debug Adapter Protocol) sur l'entree et la sortie standard,\n"
                          "   lance par l'editeur : launch { \"program\": \"prog.acc\" ou \"prog.bin\",\n"
-                         "   \"args\": [options de tarvik-simu : -p, -e, -s, -m], \"stopOnEntry\": true }\n";
-            return 0;
+                         "   \"args\": [options de tarvik-simu : -p, -e, -s, -m, -c], \"stopOnEntry\": true }\n";
+            return ecrit(std::cout);
         }
         std::cerr << "tarvik-dap : argument inconnu : " << option << " (tarvik-dap -h)" << std::endl;
         return 2;

@@ -12,17 +12,27 @@ namespace {
 const char* const aide = "usage : tarvik-lsp [-h | -v]\n"
                          "serveur de langage (LSP 3.17) des sources .acc, sur l'entree et la sortie standard\n";
 
+// The help or the version written; 1 when the standard output lost it.
+int ecrit(std::ostream& sortie)
+{
+    sortie.flush();
+    if (sortie)
+        return 0;
+    std::cerr << "tarvik-lsp : erreur d'ecriture sur la sortie standard" << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "-v") == 0) {
         std::cout << "tarvik-lsp " TARVIK_VERSION "\n";
-        return 0;
+        return ecrit(std::cout);
     }
     if (argc == 2 && std::strcmp(argv[1], "-h") == 0) {
         std::cout << aide;
-        return 0;
+        return ecrit(std::cout);
     }
     if (argc > 1) {
         std::cerr << "option inconnue : " << argv[1] << "\n" << aide;
